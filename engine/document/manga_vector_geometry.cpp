@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -222,7 +223,9 @@ NRECT CMangaVector::RectVertexRect() const {
 
 NRECT CMangaVector::RegionRect() const {
   NRECT r;
-  const int64_t width = prop.lineWidth;
+  // A width below zero (the property dialog stores one as typed) draws a
+  // band of its size all the same, its two sides swapped.
+  const int64_t reach = std::abs(int64_t(prop.lineWidth));
   switch (prop.type) {
     case vectorTypeRect:
     case vectorTypeEllipse:
@@ -237,14 +240,14 @@ NRECT CMangaVector::RegionRect() const {
       break;
     case vectorTypeLine:
       r = BoundsOf(points);
-      if (!r.IsNull()) Grow(r, width, width);
+      if (!r.IsNull()) Grow(r, reach, reach);
       break;
     case vectorTypeFrame:
       r = BoundsOf(points);
       break;
     case vectorTypeStroke:
       r = BoundsOf(strokePoints);
-      if (!r.IsNull()) Grow(r, width, width);
+      if (!r.IsNull()) Grow(r, reach, reach);
       break;
     case vectorTypeImage:
       r.Set(rect.x, rect.y, TruncToInt32(DisplayScaleX() * RepeatX() * rect.w),
@@ -300,15 +303,22 @@ void CMangaVector::Resample(double sx, double sy, bool aboutOwnCorner) {
       p.y = (p.y - minY) * sy + minY;
     }
   };
-  auto scaleWidth = [&] { prop.lineWidth = TruncToInt32((sx + sy) * 0.5 * prop.lineWidth); };
+  // A drawn size or width is kept at a pixel at least: truncated to 0 a
+  // thin rectangle, line or stroke would vanish, and enlarging the canvas
+  // again could not bring it back.
+  auto keepPixel = [](int32_t was, double scaled) {
+    const int32_t now = TruncToInt32(scaled);
+    return was > 0 && now < 1 ? 1 : now;
+  };
+  auto scaleWidth = [&] { prop.lineWidth = keepPixel(prop.lineWidth, (sx + sy) * 0.5 * prop.lineWidth); };
   switch (prop.type) {
     case vectorTypeRect:
     case vectorTypeEllipse:
     case vectorTypeFrameRect:
     case vectorType3D:
       scaleCorner();
-      rect.w = TruncToInt32(rect.w * sx);
-      rect.h = TruncToInt32(rect.h * sy);
+      rect.w = keepPixel(rect.w, rect.w * sx);
+      rect.h = keepPixel(rect.h, rect.h * sy);
       break;
     case vectorTypePolygon:
       scalePoints(points);

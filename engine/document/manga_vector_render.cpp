@@ -110,6 +110,9 @@ namespace {
 bool StrokeOutline(CMangaVector& v, const CImage32& target, const Mapping& map) {
   const auto& src = v.strokePoints;
   const double half = v.prop.lineWidth * map.info.scaleX * 0.5;
+  // How far the outline reaches from the centre line: a width below zero
+  // draws at its size, the outline's sides swapped.
+  const double reach = std::fabs(half);
   const double W = target.Width(), H = target.Height();
   if (v.rotation != 0 && !src.empty()) {
     double minY = map.Y(src[0].y), maxY = minY;
@@ -117,7 +120,7 @@ bool StrokeOutline(CMangaVector& v, const CImage32& target, const Mapping& map) 
       minY = std::min(minY, map.Y(p.y));
       maxY = std::max(maxY, map.Y(p.y));
     }
-    if (maxY + half < 0 || minY - half > H) return false;
+    if (maxY + reach < 0 || minY - reach > H) return false;
   }
   Points mapped;
   std::vector<double> pressures;
@@ -137,7 +140,7 @@ bool StrokeOutline(CMangaVector& v, const CImage32& target, const Mapping& map) 
     mapped.push_back(q);
     pressures.push_back(v.prop.usePressure ? p.pressure : 1.0);
   }
-  const double grow = 1 + half;
+  const double grow = 1 + reach;
   if (mapped.empty() || !(x1 + grow >= 0 && y1 + grow >= 0 && x0 - grow < W && y0 - grow < H)) return true;
   CBezierBrush brush;
   // Segments wholly outside the target are outlined coarsely; the view is
@@ -155,7 +158,9 @@ bool StrokeOutline(CMangaVector& v, const CImage32& target, const Mapping& map) 
   std::vector<double> p = pressures;
   for (size_t i = 1; i + 1 < n && i + 1 < corners.size(); ++i)
     if (corners[i] && !corners[i - 1] && !corners[i + 1]) p[i] = 0;
-  brush.ExportBrushPressure(&v.outline, half, v.prop.minWidth, p);
+  // The thinnest part is a fraction of the width: one read from a file
+  // beyond 0..1 would swell the stroke far past its width (and its region).
+  brush.ExportBrushPressure(&v.outline, half, std::clamp(v.prop.minWidth, 0.0, 1.0), p);
   return true;
 }
 

@@ -16,7 +16,10 @@ namespace neet {
 namespace {
 
 // Convex test of a point against an outline: the edge cross products never
-// change sign (zero never fails).
+// change sign (zero never fails). An outline without area (its points all
+// on one spot or one line) has a zero product at every point on that line
+// however far off: it holds no point, or a click anywhere there would pick
+// it over the object under the pointer.
 bool InsideConvex(const std::vector<CVector2<double>>& p, double ix, double iy) {
   const size_t n = p.size();
   if (n < 3) return false;
@@ -28,7 +31,7 @@ bool InsideConvex(const std::vector<CVector2<double>>& p, double ix, double iy) 
     if (cross * previous < 0) return false;
     if (cross != 0) previous = cross;
   }
-  return true;
+  return previous != 0;
 }
 
 bool HitByPoint(const CMangaVector& object, double ix, double iy) {

@@ -301,8 +301,10 @@ int CMangaEventMouse::MoveVector(ImageDisplay* window, double, double) {
   }
   const CMangaAlign* align = view.engine->Align();
   const bool snapShape = align && align->Shape() != 0;
+  // The step is pushed at the first move that changes the object: a drag
+  // that leaves it as it was (a line whose points all coincide, a pointer
+  // back on the press point) records nothing.
   if (a.movingVertex && editable && m_hub->SelectKeydown() && !turned) {
-    PushPendingVectorUndo(*object);
     const int type = object->prop.type;
     const int i = a.handle;
     int dx = static_cast<int>(snapImageX - snapPressImageX), dy = static_cast<int>(snapImageY - snapPressImageY);
@@ -313,24 +315,37 @@ int CMangaEventMouse::MoveVector(ImageDisplay* window, double, double) {
         dx = 0;
     }
     if (object->prop.MovableVertexRect()) {
-      object->rect = DragRectHandle(a.handleRect, i, static_cast<int>(snapImageX), static_cast<int>(snapImageY));
+      const NRECT moved =
+          DragRectHandle(a.handleRect, i, static_cast<int>(snapImageX), static_cast<int>(snapImageY));
+      const NRECT& now = object->rect;
+      if (moved.x != now.x || moved.y != now.y || moved.w != now.w || moved.h != now.h) {
+        PushPendingVectorUndo(*object);
+        object->rect = moved;
+      }
     } else if (PolygonType(type)) {
+      std::vector<CVector2<double>> moved = object->points;
       if (i < n) {
-        object->points[i] = IsKeydown(platform::VK_SHIFT)
-                                ? CVector2<double>(a.polygonHandle[0] + dx, a.polygonHandle[1] + dy)
-                                : CVector2<double>(snapImageX, snapImageY);
+        moved[i] = IsKeydown(platform::VK_SHIFT) ? CVector2<double>(a.polygonHandle[0] + dx, a.polygonHandle[1] + dy)
+                                                 : CVector2<double>(snapImageX, snapImageY);
       } else {
-        object->points[i - n] = CVector2<double>(a.polygonHandle[0] + dx, a.polygonHandle[1] + dy);
-        object->points[(i - n + 1) % n] = CVector2<double>(a.polygonHandle[2] + dx, a.polygonHandle[3] + dy);
+        moved[i - n] = CVector2<double>(a.polygonHandle[0] + dx, a.polygonHandle[1] + dy);
+        moved[(i - n + 1) % n] = CVector2<double>(a.polygonHandle[2] + dx, a.polygonHandle[3] + dy);
+      }
+      if (moved != object->points) {
+        PushPendingVectorUndo(*object);
+        object->points = std::move(moved);
       }
     } else if (type == vectorTypeStroke && i < n) {
-      object->strokePoints[i].x = snapShape ? snapImageX : pointerImageX;
-      object->strokePoints[i].y = snapShape ? snapImageY : pointerImageY;
+      const double x = snapShape ? snapImageX : pointerImageX, y = snapShape ? snapImageY : pointerImageY;
+      if (x != object->strokePoints[i].x || y != object->strokePoints[i].y) {
+        PushPendingVectorUndo(*object);
+        object->strokePoints[i].x = x;
+        object->strokePoints[i].y = y;
+      }
     }
     view.UpdateViewDirty(window);
   }
   if (a.transformingPath && editable && m_hub->NoKeydown() && !turned) {
-    PushPendingVectorUndo(*object);
     const std::vector<CVector2<double>>& s = a.savedPoints;
     const CVector2<double> target = snapShape ? CVector2<double>(snapImageX, snapImageY)
                                               : CVector2<double>(pointerImageX, pointerImageY);
@@ -363,13 +378,23 @@ int CMangaEventMouse::MoveVector(ImageDisplay* window, double, double) {
         out[i] = CVector2<double>(s[f].x + p * cb - q * sb, s[f].y + p * sb + q * cb);
       }
     }
+    bool changed = false;
     if (object->prop.type == vectorTypeStroke) {
-      for (int i = 0; i < n; ++i) {
-        object->strokePoints[i].x = out[i].x;
-        object->strokePoints[i].y = out[i].y;
-      }
+      for (int i = 0; i < n && !changed; ++i)
+        changed = out[i].x != object->strokePoints[i].x || out[i].y != object->strokePoints[i].y;
     } else {
-      object->points = out;
+      changed = out != object->points;
+    }
+    if (changed) {
+      PushPendingVectorUndo(*object);
+      if (object->prop.type == vectorTypeStroke) {
+        for (int i = 0; i < n; ++i) {
+          object->strokePoints[i].x = out[i].x;
+          object->strokePoints[i].y = out[i].y;
+        }
+      } else {
+        object->points = std::move(out);
+      }
     }
     view.UpdateView(window);
   }

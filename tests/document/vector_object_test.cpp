@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/3d/objects3d_list.h"
 #include "engine/document/manga_align.h"
 #include "engine/document/manga_document_base.h"
 #include "engine/document/manga_grid.h"
 #include "engine/document/manga_vector.h"
+#include "engine/document/manga_vector_render.h"
 #include "engine/base/geometry.h"
 
 namespace neet {
@@ -206,6 +208,42 @@ TEST_F(VectorObject, ResampleAboutOriginOrOwnCorner) {
   ExpectRect(v.rect, 20, 30, 8, 8);
   EXPECT_EQ(v.prop.zoomx, 2);
   EXPECT_EQ(v.prop.zoomy, 3);
+}
+
+// Made smaller with the canvas or by Stretch, a thin line, frame or stroke
+// keeps a pixel of width and is still drawn; enlarged again it comes back.
+// A width of 0 stays 0. So does a rectangle one pixel wide.
+TEST_F(VectorObject, ThinLinesSurviveShrinking) {
+  const struct Case {
+    TVectorType type;
+    int width;
+    double factor;
+    int shrunk;
+  } cases[] = {{vectorTypeLine, 1, 0.5, 1},  {vectorTypeLine, 3, 0.1, 1},   {vectorTypeStroke, 1, 0.25, 1},
+               {vectorTypeFrame, 2, 0.4, 1}, {vectorTypeLine, 10, 0.5, 5},  {vectorTypeStroke, 0, 0.5, 0},
+               {vectorTypeRect, 1, 0.5, 1},  {vectorTypeEllipse, 2, 0.2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " of width " + std::to_string(c.width) + " by " + std::to_string(c.factor));
+    if (c.type == vectorTypeLine) v.SetLine({{100, 100}, {300, 100}}, false, 1, c.width);
+    if (c.type == vectorTypeFrame) v.SetFrame({{100, 100}, {300, 100}, {300, 300}}, c.width);
+    if (c.type == vectorTypeStroke) v.SetStroke({{100, 100, 1}, {300, 100, 1}}, c.width, 0, true);
+    if (c.type == vectorTypeRect) v.SetRect(100, 100, c.width, 200);
+    if (c.type == vectorTypeEllipse) v.SetEllipse(100, 100, 200, c.width);
+    v.Resample(c.factor, c.factor, false);
+    EXPECT_EQ(c.type == vectorTypeRect      ? v.rect.w
+              : c.type == vectorTypeEllipse ? v.rect.h
+                                            : v.prop.lineWidth,
+              c.shrunk);
+    CImage32 target(400, 400);
+    target.Fill(TBpp32{});
+    CRenderVectorInfo info;
+    info.scaleX = info.scaleY = 1;
+    v.RenderObject(&target, &info);
+    int painted = 0;
+    for (int y = 0; y < target.Height(); ++y)
+      for (int x = 0; x < target.Width(); ++x) painted += target.PixelGetNC(x, y).a != 0;
+    EXPECT_EQ(painted > 0, c.shrunk > 0);
+  }
 }
 
 TEST_F(VectorObject, RotRightMapsPointsAndRects) {

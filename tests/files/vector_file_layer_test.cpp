@@ -469,3 +469,89 @@ TEST(VectorFileRoundTrip, EveryKindThroughAFile) {
 
 }  // namespace
 }  // namespace neet
+
+namespace neet {
+namespace {
+
+// Degenerate geometry goes out and comes back as it was: no point, one
+// point, equal points, places far beyond the int range, widths of zero,
+// below zero and the int range's edge, extreme pressures and a thinnest
+// part beyond 0..1, rectangles of negative and int-range sizes.
+TEST(VectorFileRoundTrip, DegenerateGeometryComesBackWhole) {
+  using Points = std::vector<CVector2<double>>;
+  const struct PointCase {
+    const char* name;
+    TVectorType type;
+    Points points;
+    int width;
+  } pointCases[] = {
+      {"polygon without points", vectorTypePolygon, {}, 1},
+      {"polygon of one point", vectorTypePolygon, {{100, 70}}, 1},
+      {"frame of equal points", vectorTypeFrame, {{5, 5}, {5, 5}, {5, 5}}, 0},
+      {"line far beyond the int range", vectorTypeLine, {{-1e12, 3}, {1e15, -4e13}}, -5},
+      {"line of the widest width", vectorTypeLine, {{1, 2}, {1, 2}}, INT_MAX},
+      {"frame of the narrowest width", vectorTypeFrame, {{0, 0}, {10, 0}, {0, 10}}, INT_MIN},
+  };
+  const struct StrokeCase {
+    const char* name;
+    std::vector<CStrokePoint> points;
+    int width;
+    double minWidth;
+  } strokeCases[] = {
+      {"stroke without points", {}, 3, 0},
+      {"stroke of one point", {{7, 8, 0.5}}, 3, 0.25},
+      {"stroke of extreme pressures", {{1, 1, 1e9}, {2, 2, -1e9}, {2, 2, 0}}, 0, 1e9},
+      {"stroke far away", {{4e12, -4e12, 1}, {4e12, -4e12, 1}}, -7, -1e9},
+  };
+  const struct RectCase {
+    const char* name;
+    TVectorType type;
+    NRECT rect;
+  } rectCases[] = {
+      {"rectangle of no size", vectorTypeRect, {100, 70, 0, 0}},
+      {"rectangle of negative size", vectorTypeRect, {100, 70, -20, -10}},
+      {"ellipse of negative size", vectorTypeEllipse, {0, 0, -1, -1}},
+      {"ellipse of int size", vectorTypeEllipse, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
+      {"frame rectangle at the int edge", vectorTypeFrameRect, {INT_MAX - 10, INT_MAX - 10, 10, 10}},
+  };
+  VectorLayer f;
+  for (const PointCase& c : pointCases) {
+    CMangaVector& v = f.Add();
+    if (c.type == vectorTypePolygon) v.SetPolygon(c.points, false, 1.0);
+    if (c.type == vectorTypeFrame) v.SetFrame(c.points, c.width);
+    if (c.type == vectorTypeLine) v.SetLine(c.points, false, 1.0, c.width);
+  }
+  for (const StrokeCase& c : strokeCases) f.Add().SetStroke(c.points, c.width, c.minWidth, true);
+  for (const RectCase& c : rectCases) {
+    CMangaVector& v = f.Add();
+    if (c.type == vectorTypeRect) v.SetRect(c.rect.x, c.rect.y, c.rect.w, c.rect.h);
+    if (c.type == vectorTypeEllipse) v.SetEllipse(c.rect.x, c.rect.y, c.rect.w, c.rect.h);
+    if (c.type == vectorTypeFrameRect) v.SetFrameRect(c.rect.x, c.rect.y, c.rect.w, c.rect.h, 2);
+  }
+  VectorLayer back;
+  ASSERT_TRUE(ReadXml(back.layer, WriteXml(f.layer)));
+  ASSERT_EQ(back.Count(), f.Count());
+  std::vector<std::string> names;
+  for (const PointCase& c : pointCases) names.push_back(c.name);
+  for (const StrokeCase& c : strokeCases) names.push_back(c.name);
+  for (const RectCase& c : rectCases) names.push_back(c.name);
+  for (int i = 0; i < f.Count(); ++i) {
+    SCOPED_TRACE(names[size_t(i)]);
+    const CMangaVector& a = f.At(i);
+    const CMangaVector& b = back.At(i);
+    EXPECT_EQ(b.prop.type, a.prop.type);
+    EXPECT_EQ(b.points, a.points);
+    EXPECT_EQ(Box(b.rect), Box(a.rect));
+    EXPECT_EQ(b.prop.lineWidth, a.prop.lineWidth);
+    EXPECT_EQ(b.prop.minWidth, a.prop.minWidth);
+    ASSERT_EQ(b.strokePoints.size(), a.strokePoints.size());
+    for (size_t k = 0; k < a.strokePoints.size(); ++k) {
+      EXPECT_EQ(b.strokePoints[k].x, a.strokePoints[k].x);
+      EXPECT_EQ(b.strokePoints[k].y, a.strokePoints[k].y);
+      EXPECT_EQ(b.strokePoints[k].pressure, a.strokePoints[k].pressure);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace neet
