@@ -2,7 +2,6 @@
 // the brush window runs them: tested, declared, drawn and previewed.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -82,24 +81,19 @@ TEST_P(BuiltinScripts, PlainLuaTextThatChecksAndDeclaresSaneParameters) {
   EXPECT_EQ(brush.useBase, name().starts_with("symm")) << "symmetry scripts ask for a base point";
 }
 
-// A bound far inside the scripts' time budget; the sanitizers' checks, and
-// the emulator the 32-bit tests run under where the kernel cannot run them,
-// slow every access several times over.
-// Under the emulator the scripts' own wall-clock budget is widened as well
-// (their instruction budget still bounds them), or a busy machine stops a
-// script that is not at fault.
+// Each stroke must end inside the scripts' own time budget, as in the
+// program. How fast they draw is watched by BM_BuiltinScriptStroke: a wall
+// clock bound here failed on a busy machine. Under the emulator the 32-bit
+// tests run under, the budget's milliseconds are widened (its instruction
+// count still bounds the scripts), or a busy machine stops a script that is
+// not at fault.
 #if defined(ZARNIP_UNDER_EMULATOR)
-constexpr double kDrawBoundSeconds = 15.0;
 constexpr uint32_t kScriptMilliseconds = 30000;
-#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr double kDrawBoundSeconds = 5.0;
-constexpr uint32_t kScriptMilliseconds = TLuaLimits{}.milliseconds;
 #else
-constexpr double kDrawBoundSeconds = 0.5;
 constexpr uint32_t kScriptMilliseconds = TLuaLimits{}.milliseconds;
 #endif
 
-TEST_P(BuiltinScripts, DrawsOnEveryDepthAndWidthInBoundedTime) {
+TEST_P(BuiltinScripts, DrawsOnEveryDepthAndWidthWithinTheirBudget) {
   for (int depth : {1, 8, 32}) {
     for (double width : {1.0, 30.0, 2000.0}) {
       ScriptRig s(depth, ScriptText(name()), 256);
@@ -109,12 +103,9 @@ TEST_P(BuiltinScripts, DrawsOnEveryDepthAndWidthInBoundedTime) {
       s.rig.info.antiAlias = true;
       s.rig.engine.scriptBudget.limits.milliseconds = kScriptMilliseconds;
       for (int k = 0; k <= 10; ++k) s.rig.Point(20 + 20 * k, 128 + (k % 2 ? 30 : -30), k / 10.0);
-      const auto start = std::chrono::steady_clock::now();
       EXPECT_TRUE(s.Draw()) << depth << " " << width;
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       EXPECT_FALSE(s.rig.rect.IsNull()) << depth << " " << width;
       EXPECT_EQ(s.rig.engine.scriptError, "") << depth << " " << width;
-      EXPECT_LT(seconds, kDrawBoundSeconds) << depth << " " << width;
     }
   }
 }
