@@ -1,6 +1,6 @@
 // Every filter dialog with its controls pushed to their ends, on each layer
-// kind it takes, on a one-pixel page and on a page whose edges cut tiles,
-// with no selection, a soft selection touching the page's corner, and a
+// kind it takes, on a one-pixel page and on a page whose edges cut tiles
+// (its layer also reaching a tile past the left edge), with no selection, a soft selection touching the page's corner, and a
 // selection that holds a tile but selects nothing. For each: Cancel leaves
 // the layer and the history alone; OK changes no pixel outside the
 // selection, matches the canvas preview where the dialog has one, and one
@@ -62,7 +62,7 @@ std::vector<uint32_t> WorkPixels(FilterDocument& d) {
 // pattern on monochrome layers.
 void Paint(FilterDocument& d) {
   neet::CMangaLayer& layer = d.Layer();
-  const int w = d.doc.Width(), h = d.doc.Height();
+  const int w = layer.Width(), h = layer.Height();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const uint32_t v = uint32_t(x * 2654435761u) ^ uint32_t(y * 40503u) ^ uint32_t(x * y);
@@ -100,7 +100,23 @@ void MakeSelection(FilterDocument& d, Selection s) {
   d.doc.ActiveSelect()->OnUpdate();
 }
 
-uint8_t MaskAt(FilterDocument& d, int x, int y) { return d.doc.ActiveSelect()->Mask().PixelGet(x, y).v; }
+// The selection over layer pixel (x, y).
+uint8_t MaskAt(FilterDocument& d, int x, int y) {
+  return d.doc.ActiveSelect()->Mask().PixelGet(x + d.Layer().OffsetX(), y + d.Layer().OffsetY()).v;
+}
+
+// Widens the layer by a tile to the left of the canvas, as a layer moved
+// left keeps what lies off the page.
+void ShiftLayer(FilterDocument& d) {
+  neet::CMangaLayer& layer = d.Layer();
+  const int w = layer.Width() + 128, h = layer.Height();
+  switch (layer.Type()) {
+    case neet::layerType32: ASSERT_TRUE(layer.Image32().Resize(w, h)); break;
+    case neet::layerType8: ASSERT_TRUE(layer.Image8().Resize(w, h)); break;
+    default: ASSERT_TRUE(layer.Image1().Resize(w, h)); break;
+  }
+  layer.SetOffset(-128, 0);
+}
 
 class FilterExtremesTest : public filter_test::FilterTest {
  protected:
@@ -334,16 +350,18 @@ TEST_F(FilterExtremesTest, EveryDialogAtItsEndsKeepsToTheSelectionMatchesItsPrev
   } kinds[] = {{neet::layerType32, kFilterColour}, {neet::layerType8, kFilterGrey}, {neet::layerType1, kFilterMono}};
   const struct {
     int w, h;
-  } pages[] = {{1, 1}, {300, 200}};
+    bool shifted;
+  } pages[] = {{1, 1, false}, {300, 200, false}, {300, 200, true}};
 
   for (const Extreme& e : extremes)
     for (const auto& k : kinds)
       for (const auto& page : pages)
         for (Selection s : {Selection::none, Selection::corner, Selection::nothing}) {
-          SCOPED_TRACE(e.name + " depth " + std::to_string(int(k.type)) + " page " + std::to_string(page.w) + " selection " +
-                       std::to_string(int(s)));
+          SCOPED_TRACE(e.name + " depth " + std::to_string(int(k.type)) + " page " + std::to_string(page.w) +
+                       (page.shifted ? " shifted" : "") + " selection " + std::to_string(int(s)));
           FilterDocument d(page.w, page.h, k.type);
           Open(d);
+          if (page.shifted) ShiftLayer(d);
           Paint(d);
           MakeSelection(d, s);
           const std::vector<uint32_t> before = LayerPixels(d);
@@ -376,11 +394,13 @@ TEST_F(FilterExtremesTest, EveryDialogAtItsEndsKeepsToTheSelectionMatchesItsPrev
           EXPECT_EQ(d.undo.Count(), after == before ? 0 : 1);
           if (s != Selection::none && !e.wholeCells) {
             int stray = 0;
+            const size_t width = size_t(d.Layer().Width());
             for (size_t i = 0; i < after.size(); ++i)
-              if (after[i] != before[i] && MaskAt(d, int(i % size_t(page.w)), int(i / size_t(page.w))) == 0) ++stray;
+              if (after[i] != before[i] && MaskAt(d, int(i % width), int(i / width)) == 0) ++stray;
             EXPECT_EQ(stray, 0) << "pixels changed outside the selection";
           }
-          if (!preview.empty()) {
+          // The work images hold the page's part of a shifted layer only.
+          if (!preview.empty() && !page.shifted) {
             EXPECT_EQ(preview, after) << "the preview differs from the result";
           }
           d.UndoOnce();
