@@ -1,8 +1,9 @@
 // Image filters on 4096 × 4096 layers: Gaussian blur (sigma 2, 10, 20) on 32-
-// and 8-bit images, motion blur of length 50, levels, hue/saturation/value
-// and a 16-pixel mosaic on 32-bit images. Every image is fully opaque and
-// covered with tiles, the worst case for the filters. The Gaussian blur runs
-// on worker threads: its times are wall-clock times.
+// and 8-bit images, motion blur of length 50, radial blur of strength 256,
+// levels, hue/saturation/value and a 16-pixel mosaic on 32-bit images. Every
+// image is fully opaque and covered with tiles, the worst case for the
+// filters. The Gaussian and radial blurs run on worker threads: their times
+// are wall-clock times.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "engine/draw/blur_gaussian.h"
 #include "engine/draw/blur_motion.h"
+#include "engine/draw/blur_radial.h"
 #include "engine/draw/colour_filter.h"
 #include "engine/draw/filter_info.h"
 #include "engine/draw/mosaic.h"
@@ -69,6 +71,16 @@ void BM_MotionBlur32(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(kSize) * kSize);
 }
 BENCHMARK(BM_MotionBlur32)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// The radial blur at its strongest (256) about the centre: the corners take
+// about a thousand samples per pixel. Runs on worker threads.
+void BM_RadialBlur32(benchmark::State& state) {
+  auto image = MakeImage32();
+  const neet::CFilterInfo info = WholeImage();
+  for (auto _ : state) neet::RadialBlur(&info, image.get(), 256.0, kSize / 2, kSize / 2, 0);
+  state.SetItemsProcessed(state.iterations() * int64_t(kSize) * kSize);
+}
+BENCHMARK(BM_RadialBlur32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Levels32(benchmark::State& state) {
   auto image = MakeImage32();

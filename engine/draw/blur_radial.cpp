@@ -1,9 +1,12 @@
 #include "engine/draw/blur_radial.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "platform/os/workers.h"
 
 namespace neet {
 
@@ -27,6 +30,10 @@ class RadialCore {
   void Run() {
     if (m_diagonal <= 0.0) return;
     const FilterTileRange range(&m_info->rect);
+    struct Job {
+      int px0, py0, tw, th, index;
+    };
+    std::vector<Job> jobs;
     range.ForEach(m_src, [&](int column, int row, int index) {
       const int px0 = column * 128, py0 = row * 128;
       const int tw = std::min(128, m_src.Width() - px0), th = std::min(128, m_src.Height() - py0);
@@ -36,9 +43,37 @@ class RadialCore {
       const double fy = std::max(std::abs(py0 - double(m_cy)), std::abs(py0 + th - 1 - double(m_cy)));
       const long long reach = HalfCount(std::sqrt(fx * fx + fy * fy)) / 2 + 1;
       if (!AnyTileInRect(m_src, px0 - reach, py0 - reach, px0 + tw + reach, py0 + th + reach)) return;
-      CallbackPercent(m_info->callback, index, range.Total());
-      BlurTile(px0, py0, tw, th);
+      jobs.push_back({px0, py0, tw, th, index});
     });
+    // A pixel of a strong blur on a full page takes hundreds of samples:
+    // batches of tiles are blurred on worker threads into buffers, and
+    // written (tiles are created there) and reported here, in tile order.
+    // An image blurred into itself reads what earlier tiles wrote, so it
+    // stays on this thread, one tile after the other.
+    const int workers = &m_src == &m_dst ? 1 : std::max(1, platform::ProcessorCount());
+    const size_t batch = size_t(workers) * 8;
+    std::vector<P> buffers(std::min(batch, jobs.size()) * 128 * 128);
+    for (size_t first = 0; first < jobs.size(); first += batch) {
+      const size_t count = std::min(batch, jobs.size() - first);
+      auto blur = [&](size_t k) {
+        const Job& j = jobs[first + k];
+        BlurTile(j.px0, j.py0, j.tw, j.th, buffers.data() + k * 128 * 128);
+      };
+      if (workers == 1 || count == 1) {
+        for (size_t k = 0; k < count; ++k) blur(k);
+      } else {
+        std::atomic<size_t> next{0};
+        platform::RunBands(int(std::min<size_t>(size_t(workers), count)), [&](int) {
+          for (size_t k = next++; k < count; k = next++) blur(k);
+        });
+      }
+      for (size_t k = 0; k < count; ++k) {
+        const Job& j = jobs[first + k];
+        CallbackPercent(m_info->callback, j.index, range.Total());
+        const P* out = buffers.data() + k * 128 * 128;
+        for (int ly = 0; ly < j.th; ++ly) WriteTileSpan(m_dst, j.px0, j.py0 + ly, j.tw, out + size_t(ly) * 128);
+      }
+    }
   }
 
  private:
@@ -49,19 +84,20 @@ class RadialCore {
     return (long long)std::min(ratio * 2.0 * m_strength, m_maxHalf);
   }
 
-  void BlurTile(int px0, int py0, int tw, int th) {
-    m_row.resize(size_t(tw));
-    m_source.resize(size_t(tw));
-    m_mask.resize(size_t(tw));
+  // The blurred tile into out (rows 128 pixels apart). Reads only: runs on
+  // any thread.
+  void BlurTile(int px0, int py0, int tw, int th, P* out) const {
+    std::vector<P> source(size_t(tw), P{});
+    std::vector<uint8_t> mask(static_cast<size_t>(tw));
     for (int y = py0; y < py0 + th; ++y) {
-      ReadTileSpan(m_src, px0, y, tw, m_source.data());
-      FilterMaskSpan(m_info, px0, y, tw, m_mask.data());
-      for (int j = 0; j < tw; ++j) m_row[j] = FilterMaskBlend(Sample(px0 + j, y), m_source[j], m_mask[j]);
-      WriteTileSpan(m_dst, px0, y, tw, m_row.data());
+      ReadTileSpan(m_src, px0, y, tw, source.data());
+      FilterMaskSpan(m_info, px0, y, tw, mask.data());
+      P* row = out + size_t(y - py0) * 128;
+      for (int j = 0; j < tw; ++j) row[j] = FilterMaskBlend(Sample(px0 + j, y), source[j], mask[j]);
     }
   }
 
-  P Sample(int x, int y) {
+  P Sample(int x, int y) const {
     const double ddx = x - double(m_cx), ddy = y - double(m_cy);
     const double d = std::sqrt(ddx * ddx + ddy * ddy);
     long long half = 0, stepX = 0, stepY = 0;
@@ -73,26 +109,43 @@ class RadialCore {
     uint64_t sb = 0, sg = 0, sr = 0, sa = 0, count = 0;
     const typename Tile::ImageType* tile = nullptr;
     long long tileKey = -1;
-    for (long long k = -half; k <= half; ++k) {
-      const long long sx = x + ((k * stepX) >> 16), sy = y + ((k * stepY) >> 16);
-      if (sx < 0 || sy < 0 || sx >= m_src.Width() || sy >= m_src.Height()) continue;
+    // Samples are half a pixel apart, so neighbouring ones often fall on
+    // the same pixel: a run of them is read once and counted as many.
+    auto add = [&](long long sx, long long sy, uint64_t run) {
+      if (sx < 0 || sy < 0 || sx >= m_src.Width() || sy >= m_src.Height()) return;
       const long long key = (sy >> 7) * m_src.TilesAcross() + (sx >> 7);
       if (key != tileKey) {
         tileKey = key;
         tile = m_src.TileGet(int(sx >> 7), int(sy >> 7));
       }
-      if (!tile) continue;
+      if (!tile) return;
       const P p = tile->PixelGetNC(int(sx & 127), int(sy & 127));
-      ++count;
+      count += run;
       if constexpr (k32) {
-        sa += p.a;
-        sb += uint64_t(p.a) * p.b;
-        sg += uint64_t(p.a) * p.g;
-        sr += uint64_t(p.a) * p.r;
+        sa += run * p.a;
+        sb += run * p.a * p.b;
+        sg += run * p.a * p.g;
+        sr += run * p.a * p.r;
       } else {
-        sa += p.v;
+        sa += run * p.v;
       }
+    };
+    // k · step, kept as a running sum.
+    long long ax = -half * stepX, ay = -half * stepY;
+    long long runX = x + (ax >> 16), runY = y + (ay >> 16);
+    uint64_t run = 0;
+    for (long long k = -half; k <= half; ++k, ax += stepX, ay += stepY) {
+      const long long sx = x + (ax >> 16), sy = y + (ay >> 16);
+      if (sx == runX && sy == runY) {
+        ++run;
+        continue;
+      }
+      add(runX, runY, run);
+      runX = sx;
+      runY = sy;
+      run = 1;
     }
+    add(runX, runY, run);
     if (count == 0) return P{};
     if constexpr (k32) {
       if (sa == 0) return TBpp32{};
@@ -109,8 +162,6 @@ class RadialCore {
   int m_cx, m_cy;
   double m_diagonal = 0.0;
   double m_maxHalf = 0.0;
-  std::vector<P> m_row, m_source;
-  std::vector<uint8_t> m_mask;
 };
 
 template <class Tile>

@@ -190,7 +190,7 @@ auto RadialSamples(int cx, int cy, double strength, double diagonal) {
 
 TEST(RadialBlur, EqualsDirectSampling) {
   const int cx = 90, cy = 170;
-  for (double strength : {0.0, 3.0, 40.0}) {
+  for (double strength : {0.0, 3.0, 40.0, 256.0}) {
     SCOPED_TRACE(strength);
     CFilterInfo info;
     info.rect = NRECT(0, 0, 300, 260);
