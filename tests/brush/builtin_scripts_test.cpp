@@ -82,11 +82,11 @@ TEST_P(BuiltinScripts, PlainLuaTextThatChecksAndDeclaresSaneParameters) {
 }
 
 // Each stroke must end inside the scripts' own time budget, as in the
-// program. How fast they draw is watched by BM_BuiltinScriptStroke: a wall
-// clock bound here failed on a busy machine. Under the emulator the 32-bit
-// tests run under, the budget's milliseconds are widened (its instruction
-// count still bounds the scripts), or a busy machine stops a script that is
-// not at fault.
+// program. How fast they draw is watched by BM_BuiltinScriptStroke in the
+// brush-layer benchmarks: a wall-clock bound here failed on a busy machine.
+// Under the emulator the 32-bit tests run under, the budget's milliseconds
+// are widened (its instruction count still bounds the scripts), or a busy
+// machine stops a script that is not at fault.
 #if defined(ZARNIP_UNDER_EMULATOR)
 constexpr uint32_t kScriptMilliseconds = 30000;
 #else
