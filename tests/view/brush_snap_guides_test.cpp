@@ -33,6 +33,19 @@ struct SnapFixture : ::testing::Test {
     image.Fill(kGrey);
   }
   size_t Colours() { return Snapshot(image).legend.size(); }
+  // The curve ruler on a 400 × 300 client at zoom 1: image and client
+  // pixels are one.
+  CImage32 CurveClient() {
+    d.align.SetBrush(alignBrushCurve);
+    d.view.info->zoom = 1;
+    d.SetClient(400, 300);
+    return CImage32(400, 300);
+  }
+};
+
+struct CurveCase {
+  const char* what;
+  std::vector<CVector2<double>> curve;
 };
 
 TEST(SnapGeometryTest, CircleStepsAndTicks) {
@@ -141,10 +154,7 @@ TEST_F(SnapFixture, MarkIsDrawnWhileTheFlagIsSet) {
 }
 
 TEST_F(SnapFixture, CurveBoxIsWidenedAndWrittenBack) {
-  d.align.SetBrush(alignBrushCurve);
-  d.view.info->zoom = 1;
-  d.SetClient(400, 300);
-  CImage32 client(400, 300);
+  CImage32 client = CurveClient();
   client.Fill(kGrey);
   // Two points 20 client pixels apart.
   d.align.curve = {{190, 150}, {210, 150}};
@@ -190,14 +200,8 @@ TEST(SnapGeometryTest, CurveTitleBarStaysInsideTheVisibleArea) {
 // out and drawn where the user can reach them, not under a ruler or past
 // an edge.
 TEST_F(SnapFixture, CurveBoxButtonsStayWithinReachAtEveryEdge) {
-  d.align.SetBrush(alignBrushCurve);
-  d.view.info->zoom = 1;
-  d.SetClient(400, 300);
-  CImage32 client(400, 300);
-  const struct {
-    const char* what;
-    std::vector<CVector2<double>> curve;
-  } cases[] = {
+  CImage32 client = CurveClient();
+  const CurveCase cases[] = {
       {"top", {{150, 4}, {250, 8}}},     {"left", {{2, 150}, {12, 170}}},     {"right", {{396, 150}, {380, 170}}},
       {"bottom", {{150, 298}, {250, 296}}}, {"above", {{150, -400}, {250, -300}}}, {"middle", {{150, 150}, {250, 160}}},
   };
@@ -225,14 +229,8 @@ TEST_F(SnapFixture, CurveBoxButtonsStayWithinReachAtEveryEdge) {
 // run wild) is boxed whole, its box round the part on screen as well: its
 // far ends are not wrapped round into a box somewhere else.
 TEST_F(SnapFixture, ACurveFarBeyondTheViewIsBoxedWhole) {
-  d.align.SetBrush(alignBrushCurve);
-  d.view.info->zoom = 1;
-  d.SetClient(400, 300);
-  CImage32 client(400, 300);
-  const struct {
-    const char* what;
-    std::vector<CVector2<double>> curve;
-  } cases[] = {
+  CImage32 client = CurveClient();
+  const CurveCase cases[] = {
       {"across", {{-3e9, 150}, {200, 140}, {3e9, 150}}},
       {"down", {{200, -5e9}, {210, 150}, {200, 5e9}}},
       {"out to one side", {{150, 150}, {250, 160}, {1e300, 1e300}}},
