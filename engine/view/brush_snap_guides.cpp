@@ -96,6 +96,16 @@ void WidenCurveBox(int* x, int* w) {
   *w = 150;
 }
 
+NRECT CurveTitleBar(int x, int y, int w, const NRECT& visible) {
+  constexpr int kBar = 24;
+  const int width = std::max(0, std::min(w, visible.w));
+  // The far edges first: a view smaller than the bar keeps it at its top
+  // left, where the close button is.
+  const int left = std::max(visible.x, std::min(x, visible.x + visible.w - width));
+  const int top = std::max(visible.y, std::min(y - kBar, visible.y + visible.h - kBar));
+  return NRECT(left, top, width, kBar);
+}
+
 void CMangaViewAux::DrawBrushSnap(CImage32* image, const NRECT& clip, bool skip) {
   CMangaEngine* doc = view->engine;
   if (skip || image == nullptr || doc == nullptr || doc->Align() == nullptr || !MangaTool().BrushSnappable()) return;
@@ -308,13 +318,17 @@ void CMangaViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT& clip, bool 
     image->DrawYLine(x + 1, y + 2, b - 2, kWhite, 196);
     image->DrawYLine(r - 1, y + 2, b - 2, kWhite, 196);
 
-    align.boxTitle.Set(x, y - 24, w, 24);
-    image->Fill(x, y - 24, w, 24, kRed, 196);
+    // The rulers cover the client image's top and left strips.
+    const int ruler = v.RulerOn() ? CMangaViewAux::kRulerSize : 0;
+    const NRECT visible(ruler, ruler, image->Width() - ruler, image->Height() - ruler);
+    const NRECT bar = CurveTitleBar(x, y, w, visible);
+    align.boxTitle = bar;
+    image->Fill(bar.x, bar.y, bar.w, bar.h, kRed, 196);
     const int side = CMangaAlign::kIconSide;
     for (int i = 0; i < CMangaAlign::kIcons; ++i) {
-      const int bx = i < CMangaAlign::kIcons - 1 ? x + 2 + i * (side + 2) : x + w - 22;
-      align.boxButtons[i].Set(bx, y - 22, side, side);
-      image->Blt(bx, y - 22, &align.icons[i]);
+      const int bx = i < CMangaAlign::kIcons - 1 ? bar.x + 2 + i * (side + 2) : bar.x + bar.w - 22;
+      align.boxButtons[i].Set(bx, bar.y + 2, side, side);
+      image->Blt(bx, bar.y + 2, &align.icons[i]);
     }
     const NRECT handles[CMangaAlign::kHandles] = {
         {x + w, y + h / 2 - 8, 16, 16}, {x + w / 2 - 8, y + h, 16, 16}, {x + w, y + h, 16, 16}};

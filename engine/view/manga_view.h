@@ -260,9 +260,11 @@ class CMangaView : public CMangaViewOwner {
   NRECT cursorRect{};
   bool cursorOn = false;
 
+ // True when the rulers are shown over the client image's top and left.
+  bool RulerOn() const;
+
  private:
   const CMangaSystem* System() const;
-  bool RulerOn() const;
   // Refreshes the ruler images and their corner box; false with rulers off.
   bool PrepareRulers();
   void BlitMargin(double sx, double sy);

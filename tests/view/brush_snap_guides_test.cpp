@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/brush/manga_tool.h"
@@ -32,6 +33,19 @@ struct SnapFixture : ::testing::Test {
     image.Fill(kGrey);
   }
   size_t Colours() { return Snapshot(image).legend.size(); }
+  // The curve ruler on a 400 × 300 client at zoom 1: image and client
+  // pixels are one.
+  CImage32 CurveClient() {
+    d.align.SetBrush(alignBrushCurve);
+    d.view.info->zoom = 1;
+    d.SetClient(400, 300);
+    return CImage32(400, 300);
+  }
+};
+
+struct CurveCase {
+  const char* what;
+  std::vector<CVector2<double>> curve;
 };
 
 TEST(SnapGeometryTest, CircleStepsAndTicks) {
@@ -140,10 +154,7 @@ TEST_F(SnapFixture, MarkIsDrawnWhileTheFlagIsSet) {
 }
 
 TEST_F(SnapFixture, CurveBoxIsWidenedAndWrittenBack) {
-  d.align.SetBrush(alignBrushCurve);
-  d.view.info->zoom = 1;
-  d.SetClient(400, 300);
-  CImage32 client(400, 300);
+  CImage32 client = CurveClient();
   client.Fill(kGrey);
   // Two points 20 client pixels apart.
   d.align.curve = {{190, 150}, {210, 150}};
@@ -160,18 +171,66 @@ TEST_F(SnapFixture, CurveBoxIsWidenedAndWrittenBack) {
   EXPECT_NEAR(middle, 200, 1);
 }
 
+TEST(SnapGeometryTest, CurveTitleBarStaysInsideTheVisibleArea) {
+  const NRECT visible(20, 20, 380, 280);  // a 400 × 300 client under rulers
+  const struct {
+    const char* what;
+    int x, y, w;
+    NRECT bar;
+  } cases[] = {
+      {"room above the box", 100, 100, 150, {100, 76, 150, 24}},
+      {"box at the top", 100, 30, 150, {100, 20, 150, 24}},
+      {"box above the view", 100, -500, 150, {100, 20, 150, 24}},
+      {"box below the view", 100, 900, 150, {100, 276, 150, 24}},
+      {"box left of the view", -300, 100, 150, {20, 76, 150, 24}},
+      {"box right of the view", 390, 100, 150, {250, 76, 150, 24}},
+      {"box wider than the view", -1000, 100, 5000, {20, 76, 380, 24}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NRECT bar = CurveTitleBar(c.x, c.y, c.w, visible);
+    EXPECT_TRUE(bar.Same(c.bar)) << bar.x << "," << bar.y << " " << bar.w << "x" << bar.h;
+  }
+  // A view lower than the bar keeps it at the top, with the close button.
+  EXPECT_TRUE(CurveTitleBar(100, 100, 150, NRECT(0, 0, 400, 10)).Same(NRECT(100, 0, 150, 24)));
+}
+
+// The box's buttons close and flip the ruler: wherever the curve lies, with
+// the rulers shown or hidden, the title bar and all its buttons are laid
+// out and drawn where the user can reach them, not under a ruler or past
+// an edge.
+TEST_F(SnapFixture, CurveBoxButtonsStayWithinReachAtEveryEdge) {
+  CImage32 client = CurveClient();
+  const CurveCase cases[] = {
+      {"top", {{150, 4}, {250, 8}}},     {"left", {{2, 150}, {12, 170}}},     {"right", {{396, 150}, {380, 170}}},
+      {"bottom", {{150, 298}, {250, 296}}}, {"above", {{150, -400}, {250, -300}}}, {"middle", {{150, 150}, {250, 160}}},
+  };
+  for (const bool rulers : {false, true}) {
+    d.system.rulerShow = rulers;
+    const int edge = rulers ? 20 : 0;
+    const NRECT visible(edge, edge, 400 - edge, 300 - edge);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (rulers ? ", rulers shown" : ", rulers hidden"));
+      client.Fill(kGrey);
+      d.align.curve = c.curve;
+      d.view.aux->DrawBrushSnapCurve(&client, NRECT(0, 0, 400, 300), false);
+      const NRECT& bar = d.align.boxTitle;
+      EXPECT_TRUE(visible.Inside(bar)) << bar.x << "," << bar.y << " " << bar.w << "x" << bar.h;
+      for (const NRECT& button : d.align.boxButtons) EXPECT_TRUE(bar.Inside(button));
+      // The bar is drawn where it is laid out.
+      EXPECT_NE(client.PixelGet(bar.x + bar.w / 2, bar.y + 1), kGrey);
+    }
+  }
+  // With room above it the bar sits right on the box, as always.
+  EXPECT_EQ(d.align.boxTitle.y, 150 - 15 - 24);
+}
+
 // A curve reaching far beyond the view (a damaged document, a scale drag
 // run wild) is boxed whole, its box round the part on screen as well: its
 // far ends are not wrapped round into a box somewhere else.
 TEST_F(SnapFixture, ACurveFarBeyondTheViewIsBoxedWhole) {
-  d.align.SetBrush(alignBrushCurve);
-  d.view.info->zoom = 1;
-  d.SetClient(400, 300);
-  CImage32 client(400, 300);
-  const struct {
-    const char* what;
-    std::vector<CVector2<double>> curve;
-  } cases[] = {
+  CImage32 client = CurveClient();
+  const CurveCase cases[] = {
       {"across", {{-3e9, 150}, {200, 140}, {3e9, 150}}},
       {"down", {{200, -5e9}, {210, 150}, {200, 5e9}}},
       {"out to one side", {{150, 150}, {250, 160}, {1e300, 1e300}}},
