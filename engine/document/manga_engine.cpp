@@ -172,11 +172,7 @@ void CMangaEngine::SetActive(int i) {
       previous->OnUpdate();
     }
   }
-  if (m_animation->On()) {
-    const int root = LayerRoot(i);
-    m_animation->SetActiveFromLayer(root);
-    m_animation->UpdateOnion(root);
-  }
+  m_animation->Follow(i);
 }
 
 void CMangaEngine::Edit() {

@@ -45,6 +45,13 @@ void CMangaEngineAnimation::UpdateOnion(int i) {
   Update(frame + 1, m_next, m_nextMip);
 }
 
+void CMangaEngineAnimation::Follow(int i) {
+  if (!m_on) return;
+  const int root = m_document->LayerRoot(i);
+  SetActiveFromLayer(root);
+  UpdateOnion(root);
+}
+
 void CMangaEngineAnimation::Update(int frame, CImageTile8& image, Mipmap& mip) {
   const int index = LayerIndex(frame);
   if (index >= 0)

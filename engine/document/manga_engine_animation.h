@@ -45,6 +45,12 @@ class CMangaEngineAnimation {
   bool LayerVisible(int i) const { return FrameIndex(i) == m_frame; }
   // Re-renders both onion skins around the frame of layer i.
   void UpdateOnion(int i);
+  // With the mode on: the frame of layer i's top-level layer is shown and
+  // its neighbours rendered again. Activation calls it, and so does any
+  // change that may have redrawn a neighbouring frame without activating
+  // a layer (an undone stroke, move or property on another frame, a member
+  // of its folder hidden or shown).
+  void Follow(int i);
   // The frame's top-level layer flattened into the image, or the image
   // emptied when the frame does not exist.
   void Update(int frame, CImageTile8& image, Mipmap& mip);

@@ -10,6 +10,7 @@
 #include "engine/base/no_memory_message.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_animation.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/document/manga_select.h"
@@ -568,6 +569,8 @@ int32_t ApplyRect(CMangaEngine& e, CMangaView* view, platform::ImageDisplay* win
     if (r.type == undoRect32 && r.packed32) r.packed32->Deflate(layer->Image32());
     if (r.type == undoRect8 && r.packed8) r.packed8->Deflate(layer->Image8());
     if (r.type == undoRect1 && r.packed1) r.packed1->Deflate(layer->Image1());
+    // The pixels may belong to a neighbouring frame the onion skin shows.
+    e.Animation().Follow(e.ActiveIndex());
     NRECT area = r.rect;
     area.Align(128);
     CMangaAfter::LayerEdit(view, layer, area);
@@ -620,6 +623,10 @@ int32_t UndoRedoAct(int mode, platform::ImageDisplay* window, CMangaEngine* engi
     engine->SetEdited(wasEdited);
   }
   engine->InitCutState();
+  // Most steps make a layer active again, which renders the onion skins;
+  // the others (moves, properties, vector objects on another frame) may
+  // still have changed a neighbouring frame.
+  engine->Animation().Follow(engine->ActiveIndex());
   if (view) {
     view->AddDirty();
     view->UpdateView(window);

@@ -156,6 +156,8 @@ int32_t CMangaViewLayer::OnMouseDown(platform::ImageDisplay* window, CMangaView*
     }
     // Visibility is stored with the document: either way it was edited.
     doc.Edit();
+    // A member of a neighbouring frame's folder shows in its onion skin.
+    doc.Animation().Follow(doc.ActiveIndex());
     view->AddDirty();
     UpdateView(window, view);
     return flags | kLayerListVisibilityPress;
@@ -204,6 +206,7 @@ int32_t CMangaViewLayer::OnMouseMove(CMangaView* view, int x, int y) {
   if (a < 0 || size_t(a) >= swept_.size() || swept_[size_t(a)]) return kUpdateNothing;
   view->engine->LayerAt(a)->SetVisible(!savedVisibility_[size_t(a)]);
   swept_[size_t(a)] = true;
+  view->engine->Animation().Follow(view->engine->ActiveIndex());
   // The canvas shows the switch only when the merged image is redrawn.
   view->AddDirty();
   return kLayerListSweepStep;

@@ -16,8 +16,8 @@ using testing_tiles::NoiseTile;
 using testing_tiles::SameTiles;
 
 // 3 × 2 tiles; the right and bottom tiles are partial.
-constexpr int kWidth = 300;
-constexpr int kHeight = 200;
+constexpr int kSnapshotWidth = 300;
+constexpr int kSnapshotHeight = 200;
 
 // A noise tile at (1, 0), a flat tile at (0, 1), the rest missing.
 template <class Tile>
@@ -77,7 +77,7 @@ TEST(PackedLayer, RoundTripsEveryKindExactly) {
   for (TLayerType type : {layerType32, layerType8, layerType1, layerTypeVector, layerTypeFolder}) {
     SCOPED_TRACE(int(type));
     CMangaEngine doc(nullptr, nullptr);
-    ASSERT_TRUE(doc.Initialize(kWidth, kHeight));
+    ASSERT_TRUE(doc.Initialize(kSnapshotWidth, kSnapshotHeight));
     CMangaLayer* layer = AddLayerOf(doc, type);
     ASSERT_NE(layer, nullptr);
     PaintLayer(*layer, 1);
@@ -111,7 +111,7 @@ TEST(PackedLayer, RoundTripsEveryKindExactly) {
 
 TEST(PackedLayer, EmptySnapshotRestoresNothing) {
   CMangaEngine doc(nullptr, nullptr);
-  ASSERT_TRUE(doc.Initialize(kWidth, kHeight, layerType32));
+  ASSERT_TRUE(doc.Initialize(kSnapshotWidth, kSnapshotHeight, layerType32));
   PaintLayer(*doc.LayerAt(0), 3);
   CMangaLayerPacked packed;
   EXPECT_FALSE(packed.Deflate(*doc.LayerAt(0), &doc));
@@ -124,7 +124,7 @@ TEST(PackedLayer, EmptySnapshotRestoresNothing) {
 // levels sized for the mask and its shape state.
 TEST(PackedEngine, RestoresSizeLayersActiveAndSelection) {
   CMangaEngine doc(nullptr, nullptr);
-  ASSERT_TRUE(doc.Initialize(kWidth, kHeight, layerType32));
+  ASSERT_TRUE(doc.Initialize(kSnapshotWidth, kSnapshotHeight, layerType32));
   PaintLayer(*doc.LayerAt(0), 1);
   PaintLayer(*AddLayerOf(doc, layerType8), 2);
   PaintLayer(*AddLayerOf(doc, layerType1), 3);
@@ -141,12 +141,12 @@ TEST(PackedEngine, RestoresSizeLayersActiveAndSelection) {
   const uint64_t size = packed.Size();
   EXPECT_GT(size, 0u);
 
-  ASSERT_TRUE(doc.Initialize(kWidth * 2, kHeight + 50, layerType32));
+  ASSERT_TRUE(doc.Initialize(kSnapshotWidth * 2, kSnapshotHeight + 50, layerType32));
   AddLayerOf(doc, layerType32);
   ASSERT_TRUE(packed.Deflate(doc));
 
-  EXPECT_EQ(doc.Width(), kWidth);
-  EXPECT_EQ(doc.Height(), kHeight);
+  EXPECT_EQ(doc.Width(), kSnapshotWidth);
+  EXPECT_EQ(doc.Height(), kSnapshotHeight);
   ASSERT_EQ(doc.LayerNum(), 3);
   EXPECT_EQ(doc.ActiveIndex(), 1);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(SamePixels(*doc.LayerAt(i), *original.LayerAt(i))) << i;
@@ -166,7 +166,7 @@ TEST(PackedEngine, RestoresSizeLayersActiveAndSelection) {
 
 TEST(PackedEngine, DocumentWithoutLayers) {
   CMangaEngine doc(nullptr, nullptr);
-  ASSERT_TRUE(doc.Initialize(kWidth, kHeight));
+  ASSERT_TRUE(doc.Initialize(kSnapshotWidth, kSnapshotHeight));
   CMangaEnginePacked packed;
   ASSERT_TRUE(packed.Inflate(doc));
   EXPECT_EQ(packed.LayerCount(), 0);
@@ -174,14 +174,14 @@ TEST(PackedEngine, DocumentWithoutLayers) {
   ASSERT_TRUE(doc.Initialize(50, 50, layerType8));
   ASSERT_TRUE(packed.Deflate(doc));
   EXPECT_EQ(doc.LayerNum(), 0);
-  EXPECT_EQ(doc.Width(), kWidth);
+  EXPECT_EQ(doc.Width(), kSnapshotWidth);
 }
 
 // A run of layers comes back in place; the layers around it and the
 // document's size stay; its memory is counted.
 TEST(PackedEngine, RangeRestoresExactlyItsLayers) {
   CMangaEngine doc(nullptr, nullptr);
-  ASSERT_TRUE(doc.Initialize(kWidth, kHeight, layerType32));
+  ASSERT_TRUE(doc.Initialize(kSnapshotWidth, kSnapshotHeight, layerType32));
   for (int i = 0; i < 3; ++i) AddLayerOf(doc, layerType8);
   for (int i = 0; i < 4; ++i) PaintLayer(*doc.LayerAt(i), uint32_t(10 + i));
   CMangaEngine original(nullptr, nullptr);

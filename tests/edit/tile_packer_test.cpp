@@ -37,14 +37,14 @@ using TileKinds = ::testing::Types<CImageTile32, CImageTile8, CImageTile1>;
 TYPED_TEST_SUITE(TilePackerTest, TileKinds);
 
 // 3 × 2 tiles.
-constexpr int kWidth = 300;
-constexpr int kHeight = 200;
+constexpr int kPackerWidth = 300;
+constexpr int kPackerHeight = 200;
 
 enum TContent { kNoTiles, kFlatTile, kNoiseTile };
 
 template <class Tile>
 void Content(Tile& image, TContent content) {
-  ASSERT_TRUE(image.Resize(kWidth, kHeight));
+  ASSERT_TRUE(image.Resize(kPackerWidth, kPackerHeight));
   if (content == kFlatTile) ByteTile(image, 1, 0, 0xff);
   if (content == kNoiseTile) {
     NoiseTile(image, 1, 0, 5);
@@ -118,7 +118,7 @@ TYPED_TEST(TilePackerTest, StreamLayout) {
   const bool oneBit = std::is_same_v<TypeParam, CImageTile1>;
   const uint8_t flatByte = oneBit ? 0xff : 0x81, flatValue = oneBit ? 1 : 0x81;
   TypeParam image;
-  ASSERT_TRUE(image.Resize(kWidth, kHeight));
+  ASSERT_TRUE(image.Resize(kPackerWidth, kPackerHeight));
   ByteTile(image, 0, 0, flatByte);
   NoiseTile(image, 1, 0, 9);
   Packer packer;
@@ -215,7 +215,7 @@ TEST(TilePacker, NothingPackedRestoresNothing) {
 // flat (2, 1).
 TEST(TilePacker, ForgedStreamsRestoreNothingPastTheBadEntry) {
   CImageTile32 image;
-  ASSERT_TRUE(image.Resize(kWidth, kHeight));
+  ASSERT_TRUE(image.Resize(kPackerWidth, kPackerHeight));
   ByteTile(image, 0, 0, 0x10);
   NoiseTile(image, 1, 0, 1);
   NoiseTile(image, 0, 1, 2);
@@ -255,7 +255,7 @@ TEST(TilePacker, ForgedStreamsRestoreNothingPastTheBadEntry) {
     SetU32(forged.Data(), c.at, c.value);
     if (c.at == e3 + 8) SetU32(forged.Data(), e3 + 12, 65536);  // a raw tile's length, data too short
     CImageTile32 edited;
-    ASSERT_TRUE(edited.Resize(kWidth, kHeight));
+    ASSERT_TRUE(edited.Resize(kPackerWidth, kPackerHeight));
     for (int r = 0; r < 2; ++r)
       for (int col = 0; col < 3; ++col) NoiseTile(edited, col, r, uint32_t(70 + col + 3 * r));
     CImageTile32 before;
@@ -265,7 +265,7 @@ TEST(TilePacker, ForgedStreamsRestoreNothingPastTheBadEntry) {
       EXPECT_TRUE(SameTiles(before, edited)) << c.name;
     } else {
       CImageTile32 expected;
-      const NRECT firstThree(0, 0, kWidth, 1);
+      const NRECT firstThree(0, 0, kPackerWidth, 1);
       Expected(image, before, &firstThree, expected);
       EXPECT_TRUE(SameTiles(expected, edited)) << c.name;
     }

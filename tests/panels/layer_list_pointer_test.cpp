@@ -126,6 +126,24 @@ TEST_F(LayerListTest, SweepSwitchesEachLayerOnce) {
   EXPECT_EQ(list.OnMouseMove(&d.view, 10, Mid(6)), 0) << "no sweep";
 }
 
+// In animation mode the previous frame's tint shows what its folder shows:
+// hiding or showing a member by its eye, or by sweeping over it, redraws it.
+TEST_F(LayerListTest, EyesOnTheNeighbouringFrameRedrawItsOnionSkin) {
+  d.At(kInner)->Image32().PixelSet(5, 5, Bpp32(0xff000000u));
+  CMangaEngineAnimation& animation = d.doc.Animation();
+  animation.SetOn(true);
+  d.doc.SetActive(kTop);
+  ASSERT_EQ(int(animation.PrevImage().PixelGet(5, 5)), 255);
+  EXPECT_EQ(Press(CMangaViewLayer::INDENT_X() + 2, Mid(3)), 0x40120) << "its eye, one step in";
+  ASSERT_FALSE(d.At(kInner)->Visible());
+  EXPECT_EQ(int(animation.PrevImage().PixelGet(5, 5)), 0) << "hidden by its eye";
+  Release();
+  Press(10, Mid(1));
+  EXPECT_EQ(list.OnMouseMove(&d.view, 200, Mid(3)), 0x220);
+  ASSERT_TRUE(d.At(kInner)->Visible());
+  EXPECT_EQ(int(animation.PrevImage().PixelGet(5, 5)), 255) << "shown by the sweep";
+}
+
 TEST_F(LayerListTest, SweepStopsWhenTheDocumentChanges) {
   Press(10, Mid(4));
   d.doc.RemoveLayer(kTop);
