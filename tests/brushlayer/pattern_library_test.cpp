@@ -251,4 +251,45 @@ TEST_F(PatternLibraryTest, AddMoveRenameDeleteKeepEveryOtherFile) {
   EXPECT_TRUE(fs::exists(Group("--") / "leaf.png"));
 }
 
+// What the file system refuses is reported as a failure, never as done or
+// as a taken name, and leaves the files that were there (the test runs as
+// any user, so the refusals are made by folders and files gone underneath).
+TEST_F(PatternLibraryTest, RefusedFileOperationsReportFailureAndKeepTheFiles) {
+  library.ListUpTextureFolder(true);
+  const fs::path source = dir.path() / "leaf.png";
+  Picture(source, 4, 4, kRed);
+  neet::CImage32 decoded;
+  ASSERT_TRUE(PatternLibrary::OpenImage(&decoded, source.wstring()));
+  neet::CTextureInfo added;
+  ASSERT_EQ(library.AddTexture(G("--"), decoded, source.wstring(), added), Result::done);
+  const struct Case {
+    const char* name;
+    Result (*run)(PatternLibrary&, int from, int to);
+    const char* gone;  // removed before the operation
+  } cases[] = {
+      {"moved into a group folder gone",
+       [](PatternLibrary& l, int from, int to) { return l.MoveTexture(from, L"leaf.png", to); }, "A"},
+      {"added to a group folder gone",
+       [](PatternLibrary& l, int, int to) {
+         neet::CImage32 image(2, 2);
+         neet::CTextureInfo out;
+         return l.AddTexture(to, image, l.TextureFolder(0) + L"leaf.png", out);
+       },
+       "B"},
+      {"renamed after the file went", [](PatternLibrary& l, int, int to) { return l.RenameTexture(to, L"fern.png", L"moss"); },
+       "C/fern.png"},
+  };
+  Picture(Group("C") / "fern.png", 4, 4, kBlue);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string gone = c.gone;
+    const int to = G(gone.substr(0, 1).c_str());
+    fs::remove_all(dir.path() / "pattern" / gone);
+    EXPECT_EQ(c.run(library, G("--"), to), Result::failed);
+    EXPECT_TRUE(fs::exists(Group("--") / "leaf.png"));
+    EXPECT_TRUE(fs::exists(Group("--") / "thumb" / "leaf_png.png"));
+  }
+  EXPECT_FALSE(fs::exists(Group("C") / "moss.png"));
+}
+
 }  // namespace
