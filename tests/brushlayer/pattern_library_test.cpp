@@ -39,6 +39,13 @@ class PatternLibraryTest : public ::testing::Test {
     image.Fill(colour);
     ASSERT_TRUE(neet::SavePng32(path.wstring(), &image, nullptr));
   }
+  // The default groups, and a small red picture at source added to "--".
+  void AddLeaf(const fs::path& source, neet::CImage32& decoded, neet::CTextureInfo& added) {
+    library.ListUpTextureFolder(true);
+    Picture(source, 4, 4, testing_support::kRed);
+    ASSERT_TRUE(PatternLibrary::OpenImage(&decoded, source.wstring()));
+    ASSERT_EQ(library.AddTexture(G("--"), decoded, source.wstring(), added), Result::done);
+  }
   testing_support::TempDir dir;
   PatternLibrary library;
   std::vector<neet::CTextureInfo> list;
@@ -204,13 +211,10 @@ TEST_F(PatternLibraryTest, GroupNamesStayInsideTheRoot) {
 }
 
 TEST_F(PatternLibraryTest, AddMoveRenameDeleteKeepEveryOtherFile) {
-  library.ListUpTextureFolder(true);
   const fs::path source = dir.path() / "leaf.png";
-  Picture(source, 4, 4, kRed);
   neet::CImage32 decoded;
-  ASSERT_TRUE(PatternLibrary::OpenImage(&decoded, source.wstring()));
   neet::CTextureInfo added;
-  ASSERT_EQ(library.AddTexture(G("--"), decoded, source.wstring(), added), Result::done);
+  ASSERT_NO_FATAL_FAILURE(AddLeaf(source, decoded, added));
   EXPECT_EQ(added.path, (Group("--") / "leaf.png").wstring());
   EXPECT_EQ(library.AddTexture(G("--"), decoded, source.wstring(), added), Result::exists);
   // A name that leaves no room for its cache names is refused, not copied.
@@ -255,13 +259,10 @@ TEST_F(PatternLibraryTest, AddMoveRenameDeleteKeepEveryOtherFile) {
 // as a taken name, and leaves the files that were there (the test runs as
 // any user, so the refusals are made by folders and files gone underneath).
 TEST_F(PatternLibraryTest, RefusedFileOperationsReportFailureAndKeepTheFiles) {
-  library.ListUpTextureFolder(true);
   const fs::path source = dir.path() / "leaf.png";
-  Picture(source, 4, 4, kRed);
   neet::CImage32 decoded;
-  ASSERT_TRUE(PatternLibrary::OpenImage(&decoded, source.wstring()));
   neet::CTextureInfo added;
-  ASSERT_EQ(library.AddTexture(G("--"), decoded, source.wstring(), added), Result::done);
+  ASSERT_NO_FATAL_FAILURE(AddLeaf(source, decoded, added));
   const struct Case {
     const char* name;
     Result (*run)(PatternLibrary&, int from, int to);
