@@ -36,8 +36,21 @@ std::vector<std::string> FuzzSeeds() {
           !MakePattern(grey->Image8(), 160, 130))
         return false;
       grey->SetParentID(folder->ID());
+      // A material of every kind: the picture's pixels go through the
+      // companion's row stream, the polygon through its numbered points.
+      CMangaLayerOverlay& materials = doc.LayerAt(0)->Materials();
       CMangaLayerOverlayProp frame;
-      doc.LayerAt(0)->Materials().AddFrame(frame, true, false);
+      CMangaLayerOverlayProp polygon;
+      polygon.points = {{5, 5}, {60, 10}, {30, 70}};
+      CMangaLayerOverlayProp placed;
+      placed.x = 70;
+      placed.y = 40;
+      placed.mulx = 0.5;
+      placed.rot = 0.25;
+      CImageTile32 picture;
+      if (!MakePattern(picture, 70, 30) || !materials.AddFrame(frame, true, false) ||
+          !materials.AddFrame(polygon, false, false) || !materials.AddImg(picture, placed, false))
+        return false;
       // One ruler of every kind.
       CMangaAlign align;
       align.angle = 0.5;

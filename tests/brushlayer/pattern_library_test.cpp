@@ -39,6 +39,13 @@ class PatternLibraryTest : public ::testing::Test {
     image.Fill(colour);
     ASSERT_TRUE(neet::SavePng32(path.wstring(), &image, nullptr));
   }
+  // The default groups, and a small red picture at source added to "--".
+  void AddLeaf(const fs::path& source, neet::CImage32& decoded, neet::CTextureInfo& added) {
+    library.ListUpTextureFolder(true);
+    Picture(source, 4, 4, testing_support::kRed);
+    ASSERT_TRUE(PatternLibrary::OpenImage(&decoded, source.wstring()));
+    ASSERT_EQ(library.AddTexture(G("--"), decoded, source.wstring(), added), Result::done);
+  }
   testing_support::TempDir dir;
   PatternLibrary library;
   std::vector<neet::CTextureInfo> list;
@@ -204,13 +211,10 @@ TEST_F(PatternLibraryTest, GroupNamesStayInsideTheRoot) {
 }
 
 TEST_F(PatternLibraryTest, AddMoveRenameDeleteKeepEveryOtherFile) {
-  library.ListUpTextureFolder(true);
   const fs::path source = dir.path() / "leaf.png";
-  Picture(source, 4, 4, kRed);
   neet::CImage32 decoded;
-  ASSERT_TRUE(PatternLibrary::OpenImage(&decoded, source.wstring()));
   neet::CTextureInfo added;
-  ASSERT_EQ(library.AddTexture(G("--"), decoded, source.wstring(), added), Result::done);
+  ASSERT_NO_FATAL_FAILURE(AddLeaf(source, decoded, added));
   EXPECT_EQ(added.path, (Group("--") / "leaf.png").wstring());
   EXPECT_EQ(library.AddTexture(G("--"), decoded, source.wstring(), added), Result::exists);
   // A name that leaves no room for its cache names is refused, not copied.
@@ -249,6 +253,44 @@ TEST_F(PatternLibraryTest, AddMoveRenameDeleteKeepEveryOtherFile) {
   EXPECT_FALSE(fs::exists(Group("A") / "thumb" / "fern_png.png"));
   EXPECT_FALSE(library.DeleteTexture(G("A"), L"../leaf.png"));
   EXPECT_TRUE(fs::exists(Group("--") / "leaf.png"));
+}
+
+// What the file system refuses is reported as a failure, never as done or
+// as a taken name, and leaves the files that were there (the test runs as
+// any user, so the refusals are made by folders and files gone underneath).
+TEST_F(PatternLibraryTest, RefusedFileOperationsReportFailureAndKeepTheFiles) {
+  const fs::path source = dir.path() / "leaf.png";
+  neet::CImage32 decoded;
+  neet::CTextureInfo added;
+  ASSERT_NO_FATAL_FAILURE(AddLeaf(source, decoded, added));
+  const struct Case {
+    const char* name;
+    Result (*run)(PatternLibrary&, int from, int to);
+    const char* gone;  // removed before the operation
+  } cases[] = {
+      {"moved into a group folder gone",
+       [](PatternLibrary& l, int from, int to) { return l.MoveTexture(from, L"leaf.png", to); }, "A"},
+      {"added to a group folder gone",
+       [](PatternLibrary& l, int, int to) {
+         neet::CImage32 image(2, 2);
+         neet::CTextureInfo out;
+         return l.AddTexture(to, image, l.TextureFolder(0) + L"leaf.png", out);
+       },
+       "B"},
+      {"renamed after the file went", [](PatternLibrary& l, int, int to) { return l.RenameTexture(to, L"fern.png", L"moss"); },
+       "C/fern.png"},
+  };
+  Picture(Group("C") / "fern.png", 4, 4, kBlue);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string gone = c.gone;
+    const int to = G(gone.substr(0, 1).c_str());
+    fs::remove_all(dir.path() / "pattern" / gone);
+    EXPECT_EQ(c.run(library, G("--"), to), Result::failed);
+    EXPECT_TRUE(fs::exists(Group("--") / "leaf.png"));
+    EXPECT_TRUE(fs::exists(Group("--") / "thumb" / "leaf_png.png"));
+  }
+  EXPECT_FALSE(fs::exists(Group("C") / "moss.png"));
 }
 
 }  // namespace

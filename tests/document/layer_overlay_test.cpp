@@ -454,6 +454,11 @@ TEST(LayerOverlay, WildPlacementsDrawNothingHarmful) {
     ASSERT_TRUE(list.AddFrame(Poly({V(0, 0), V(v, 5), V(5, v)}), false, false));
   }
   for (int fw : {0, -5, 1 << 30}) ASSERT_TRUE(list.AddFrame(Rect(2, 2, 30, 30, fw), true, false));
+  // Frames squeezed to nothing by their handles: a point, a line, a polygon
+  // whose corners all meet.
+  ASSERT_TRUE(list.AddFrame(Rect(20, 20, 20, 20, 5), true, false));
+  ASSERT_TRUE(list.AddFrame(Rect(5, 20, 40, 20, 5), true, false));
+  ASSERT_TRUE(list.AddFrame(Poly({V(9, 9), V(9, 9), V(9, 9)}), false, false));
   list.Update();
   list.UpdateMoving(0.1);
   list.UpdateMoving(nan);

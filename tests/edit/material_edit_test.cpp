@@ -3,6 +3,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/edit/material_edit.h"
+#include "engine/edit/undo_redo_act.h"
 #include "tests/edit/edit_hub_fake.h"
 
 namespace neet {
@@ -109,6 +110,83 @@ TEST_F(MaterialEdits, MergeKeepsCanvasPositionsOnAnOffsetLayer) {
   const NRECT painted = layer.Image32().AllocatedRectDetail();
   EXPECT_TRUE(painted.Same(NRECT(shown.x + 128, shown.y + 128, shown.w, shown.h)))
       << painted.x << "," << painted.y << " " << painted.w << "x" << painted.h;
+}
+
+// Deleting a material and undoing gives back that material, where it was
+// and as it was, whatever its kind; redo deletes it again. A picture
+// without pixels is what a document that lost its pixel entry brings.
+TEST_F(MaterialEdits, UndoingADeleteBringsBackTheMaterialOfEveryKind) {
+  CImage32 dot(4, 3);
+  dot.Fill(TBpp32{0, 0, 255, 255});
+  const struct Case {
+    const char* name;
+    void (*add)(CMangaLayerOverlay&, const CImage32&);
+  } cases[] = {
+      {"picture", [](CMangaLayerOverlay& m, const CImage32& p) { m.AddImg(p, CMangaLayerOverlayProp{}, true); }},
+      {"picture without pixels",
+       [](CMangaLayerOverlay& m, const CImage32&) { m.AddImg(CImageTile32(), CMangaLayerOverlayProp{}, true); }},
+      {"frame", [](CMangaLayerOverlay& m, const CImage32&) { m.AddFrame(CMangaLayerOverlayProp{}, true, true); }},
+      {"polygon",
+       [](CMangaLayerOverlay& m, const CImage32&) {
+         CMangaLayerOverlayProp prop;
+         prop.points = {{1, 2}, {30, 4}, {20, 40}};
+         m.AddFrame(prop, false, true);
+       }},
+  };
+  Start(layerType32);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Materials().Clear();
+    ASSERT_TRUE(EventAddMaterialKoma(&hub, 50, 60, 10, 10, 1, false, ""));  // a neighbour above
+    c.add(Materials(), dot);
+    ASSERT_EQ(Materials().Materials().count(), 2);
+    // The material under test to the bottom, current and alone selected.
+    auto& table = Materials().Materials();
+    table.flags.insert(0, 1);
+    table.objects.insert(0, 1);
+    table.clear_selection();
+    table.set_selected(0, true);
+    table.select_adjust();
+    ASSERT_EQ(table.current(), 0);
+    CMangaLayerOverlayData& m = *At(0);
+    m.x = 7.5;
+    m.mulx = 0.25;
+    m.rot = 1.5;
+    m.x0 = 3;
+    m.fw = 6;
+    m.color = TBpp32{1, 2, 3, 255};
+    const int kind = m.kind, width = m.image.Width(), height = m.image.Height();
+    const size_t points = m.points.size();
+    EventDeleteMaterial(&hub, "");
+    ASSERT_EQ(Materials().Materials().count(), 1);
+    int update = 0;
+    UndoRedoAct(undoModeUndo, nullptr, &hub.doc, &hub.view, &hub.undo, &update);
+    ASSERT_EQ(Materials().Materials().count(), 2);
+    const CMangaLayerOverlayData& back = *At(0);
+    EXPECT_EQ(back.kind, kind);
+    if (width > 0) {
+      EXPECT_EQ(back.image.Width(), width);
+      EXPECT_EQ(back.image.Height(), height);
+    } else {
+      EXPECT_EQ(back.image.PixelGet(0, 0).a, 0) << "still shows nothing";
+    }
+    EXPECT_EQ(back.points.size(), points);
+    if (kind == CMangaLayerOverlayData::kindImage) {
+      EXPECT_EQ(back.x, 7.5);
+      EXPECT_EQ(back.mulx, 0.25);
+      EXPECT_EQ(back.rot, 1.5);
+    } else {
+      EXPECT_EQ(back.fw, 6);
+      EXPECT_EQ(back.color, (TBpp32{1, 2, 3, 255}));
+      if (kind == CMangaLayerOverlayData::kindFrameRect) {
+        EXPECT_EQ(back.x0, 3);
+      }
+    }
+    EXPECT_DOUBLE_EQ(At(1)->x0, 50) << "the neighbour stays above";
+    UndoRedoAct(undoModeRedo, nullptr, &hub.doc, &hub.view, &hub.undo, &update);
+    ASSERT_EQ(Materials().Materials().count(), 1);
+    EXPECT_DOUBLE_EQ(At(0)->x0, 50) << "redo deletes the same material";
+  }
 }
 
 }  // namespace

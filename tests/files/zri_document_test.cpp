@@ -22,6 +22,7 @@
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/files/packed_tile.h"
 #include "engine/files/zri_reader.h"
+#include "engine/base/arith.h"
 #include "engine/files/zri_save_token.h"
 #include "engine/files/packed_tile.h"
 #include "engine/files/zri_writer.h"
@@ -729,6 +730,61 @@ TEST(ZRIDocument, ImportAppendsLayersWithShiftedIDs) {
     EXPECT_EQ(doc.LayerAt(i + 1)->ParentID(), parent == -1 ? -1 : parent + base);
   }
   EXPECT_EQ(doc.ActiveIndex(), doc.LayerNum() - 1);
+}
+
+// Pictures a user can end up with: one read from a file that lost its
+// pixels, one shrunk to nothing with a handle, one pulled far off the page
+// and turned many times over. Each saves, and comes back as it was saved.
+TEST(ZRIDocument, PicturesAtTheExtremesSaveAndComeBack) {
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(64, 48));
+  int at = -1;
+  CMangaLayer* layer = doc.AddLayer32(&at, false);
+  ASSERT_NE(layer, nullptr);
+  CImage32 picture(20, 10);
+  picture.Fill(TBpp32{0, 0, 255, 255});
+  const struct Case {
+    const char* name;
+    bool pixels;
+    double x, y, mulx, muly, rot;
+  } cases[] = {
+      {"no pixels", false, 5, 6, 1, 1, 0},
+      {"shrunk to nothing", true, 30, 20, 0, 0, 0},
+      {"far off and turned", true, -2e9, 3e9, 4000, 1e-9, 1000.5},
+  };
+  for (const Case& c : cases) {
+    CMangaLayerOverlayProp prop;
+    prop.x = c.x;
+    prop.y = c.y;
+    prop.mulx = c.mulx;
+    prop.muly = c.muly;
+    prop.rot = c.rot;
+    // Without pixels as the reader leaves one whose companion entry is gone.
+    ASSERT_NE(c.pixels ? layer->Materials().AddImg(picture, prop, false)
+                       : layer->Materials().AddImg(CImageTile32(), prop, false),
+              nullptr)
+        << c.name;
+  }
+  layer->Materials().Update();
+  Saved s;
+  ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), true, nullptr));
+  CMangaEngine back(nullptr, nullptr);
+  ASSERT_TRUE(Open(back, s));
+  auto& m = back.LayerAt(0)->Materials().Materials();
+  ASSERT_EQ(m.count(), int(std::size(cases)));
+  for (int i = 0; i < m.count(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const auto& saved = *doc.LayerAt(0)->Materials().Materials()[i];
+    EXPECT_EQ(m[i]->image.Width(), saved.image.Width());
+    EXPECT_EQ(m[i]->image.Height(), saved.image.Height());
+    EXPECT_EQ(saved.image.Width(), c.pixels ? 20 : 0);
+    EXPECT_EQ(m[i]->x, TruncToInt32(c.x));
+    EXPECT_EQ(m[i]->y, TruncToInt32(c.y));
+    EXPECT_DOUBLE_EQ(m[i]->mulx, c.mulx);
+    EXPECT_DOUBLE_EQ(m[i]->muly, c.muly);
+    EXPECT_NEAR(m[i]->rot, c.rot, 1e-3);
+  }
 }
 
 }  // namespace

@@ -691,6 +691,85 @@ TEST_F(MaterialTest, ALockedOrHiddenLayersMaterialsStayPut) {
   }
 }
 
+// Every pointer edit of a placed picture, at the extremes a hand can reach
+// (a handle dropped on the centre, a side pulled far off the page, a
+// collapsed picture grown back, a turn, a move) leaves finite numbers, is
+// one step, and undo and redo give back exactly the placements on either
+// side of it.
+TEST_F(MaterialTest, PictureEditsAtTheExtremesUndoAndRedoExactly) {
+  CImage32 picture(40, 20);
+  picture.Fill(TBpp32{0, 0, 255, 255});
+  struct Placement {
+    double x, y, mulx, muly, rot;
+  };
+  const struct Case {
+    const char* name;
+    Placement start;
+    int handle;           // -1: the body; 8: the rotate button
+    double toX, toY;      // where the drag ends, image pixels
+  } cases[] = {
+      {"side dropped on the centre", {200, 150, 1, 1, 0}, 5, 200, 150},
+      {"corner dropped on the centre", {200, 150, 1, 1, 0.3}, 4, 200, 150},
+      {"side pulled far off the page", {200, 150, 1, 1, 0}, 3, 40200, 150},
+      {"corner of a collapsed picture grown back", {200, 150, 0, 0, 0}, 0, 220, 160},
+      {"tiny picture pulled out", {200, 150, 1e-6, 1e-6, 0}, 2, 260, 150},
+      {"turned with the button", {200, 150, 1, 1, 0}, 8, 260, 260},
+      {"body moved", {200, 150, 1, 1, 0.3}, -1, 230, 120},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Away from the handles: a redraw lays the bar out under the last
+    // material, over its lower handles.
+    view.aux->iconBar = NRECT{0, 0, 100, 20};
+    Materials().Materials().clear();
+    CMangaLayerOverlayProp prop;
+    prop.x = c.start.x;
+    prop.y = c.start.y;
+    prop.mulx = c.start.mulx;
+    prop.muly = c.start.muly;
+    prop.rot = c.start.rot;
+    ASSERT_NE(Materials().AddImg(picture, prop, true), nullptr);
+    SelectOnly(Materials().Materials(), 0);
+    CVector2<double> from;
+    if (c.handle == 8) from = CVector2<double>(5, 10);
+    else if (c.handle == -1) from = Client(c.start.x, c.start.y);
+    else {
+      const CVector2<double> h = Frame().GetCoordinate8()[size_t(c.handle)];
+      from = Client(h.x, h.y);
+    }
+    const CVector2<double> to = Client(c.toX, c.toY);
+    const int steps = undo.EditCount();
+    Move(from.x, from.y);
+    Down(from.x, from.y);
+    if (c.handle >= 0 && c.handle < 8) {
+      ASSERT_TRUE(hub.anchorInfo.materialDrag);
+    }
+    Move((from.x + to.x) / 2, (from.y + to.y) / 2);
+    Move(to.x, to.y);
+    Up(to.x, to.y);
+    ASSERT_EQ(undo.EditCount(), steps + 1);
+    const CMangaLayerOverlayData& m = Frame();
+    const Placement after{m.x, m.y, m.mulx, m.muly, m.rot};
+    for (double v : {after.x, after.y, after.mulx, after.muly, after.rot}) EXPECT_TRUE(std::isfinite(v)) << v;
+    EXPECT_FALSE(after.x == c.start.x && after.y == c.start.y && after.mulx == c.start.mulx &&
+                 after.muly == c.start.muly && after.rot == c.start.rot)
+        << "the drag changed nothing";
+    int kind = 0;
+    const auto expectAt = [&](const Placement& p) {
+      const CMangaLayerOverlayData& now = Frame();
+      EXPECT_EQ(now.x, p.x);
+      EXPECT_EQ(now.y, p.y);
+      EXPECT_EQ(now.mulx, p.mulx);
+      EXPECT_EQ(now.muly, p.muly);
+      EXPECT_EQ(now.rot, p.rot);
+    };
+    UndoRedoAct(undoModeUndo, &display, doc.get(), &view, &undo, &kind);
+    expectAt(c.start);
+    UndoRedoAct(undoModeRedo, &display, doc.get(), &view, &undo, &kind);
+    expectAt(after);
+  }
+}
+
 // ---- Transform -------------------------------------------------------------------------------
 
 class TransformTest : public MoveRulerTest {
