@@ -126,6 +126,10 @@ void CMangaViewAux::DrawAnchorLineA(CImage32* image, double x0, double y0, doubl
 void CMangaViewAux::DrawAnchorRect(CImage32* image, double x, double y, bool inverted) {
   if (image == nullptr) return;
   ImageToClientAnchor(view, &x, &y);
+  // A handle wholly off the view draws nothing; the whole-pixel corner of
+  // one far off it (a point of a damaged file, or dragged far away) would
+  // not fit an int.
+  if (!(x > -8 && y > -8 && x < image->Width() + 8 && y < image->Height() + 8)) return;
   const int cx = int(x);
   const int cy = int(y);
   image->Fill(cx - 2, cy - 2, 6, 6, inverted ? kWhite : kBlack);
