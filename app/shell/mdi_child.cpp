@@ -57,6 +57,24 @@
 namespace {
 
 constexpr int kStatusWidths[TMDIChild::kStatusPanels] = {80, 110, 110, 60, 50};
+// A status panel asks for its design width, or more when its text needs
+// more, but gives way to nothing: in a narrow window the bar squeezes the
+// panels, each cutting its own text, instead of laying them past one
+// another where one text is painted over the next.
+class StatusPanelLabel : public QLabel {
+ public:
+  StatusPanelLabel(int designWidth, QWidget* parent) : QLabel(parent), designWidth_(designWidth) {}
+  QSize sizeHint() const override {
+    QSize hint = QLabel::sizeHint();
+    hint.setWidth(std::max(hint.width(), designWidth_));
+    return hint;
+  }
+  QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+ private:
+  int designWidth_;
+};
+
 // Event mask of the two control hooks: wheel, key down, key up.
 constexpr int kHookMask = CHookMessage::kWheel | CHookMessage::kKeyDown | CHookMessage::kKeyUp;
 constexpr int kChildStrSaveQuestion = 5;
@@ -122,12 +140,11 @@ TMDIChild::TMDIChild(TMainForm& main) : QWidget(nullptr), main_(main) {
   StatusBar->setSizeGripEnabled(false);
   // The last panel, the pointer's coordinates and the measurements, takes
   // the rest of the bar: at its own width of 50 no coordinate pair fits.
-  // The others keep their widths at least and widen for a text that needs
-  // more (a canvas of five-digit sides, a large size in cm).
+  // The others ask for their widths at least and widen for a text that
+  // needs more (a canvas of five-digit sides, a large size in cm).
   for (int i = 0; i < kStatusPanels; ++i) {
-    StatusPanel[i] = new QLabel(StatusBar);
+    StatusPanel[i] = new StatusPanelLabel(kStatusWidths[i], StatusBar);
     const bool last = i == kStatusPanels - 1;
-    StatusPanel[i]->setMinimumWidth(kStatusWidths[i]);
     StatusBar->addWidget(StatusPanel[i], last ? 1 : 0);
   }
   // The bar's height, and the canvas's with it, must not follow what the

@@ -160,6 +160,31 @@ TEST_F(MdiChildTest, TheSizePanelsShowTheLargestCanvasWhole) {
   }
 }
 
+// However narrow the window, no panel starts before the one to its left
+// ends: a squeezed bar cuts each panel's text instead of painting the size
+// in cm over the size in pixels.
+TEST_F(MdiChildTest, TheStatusPanelsNeverOverlap) {
+  TMDIChild* child = NewDocument(2000, 2000);
+  ASSERT_NE(child, nullptr);
+  QWidget* window = child->parentWidget();
+  window->show();
+  child->Hub()->statusText = L"Position ( 30000, 20000 )";
+  child->UpdateCaption();
+  for (int width : {900, 380, 120}) {
+    SCOPED_TRACE(width);
+    window->resize(width, 300);
+    QCoreApplication::processEvents();
+    int end = 0;
+    for (QLabel* panel : child->StatusPanel) {
+      if (!panel->isVisible() || panel->width() == 0) continue;
+      const QRect r(panel->mapTo(child->StatusBar, QPoint(0, 0)), panel->size());
+      EXPECT_GE(r.left(), end) << panel->text().toStdString();
+      end = r.right() + 1;
+    }
+    EXPECT_LE(end, child->StatusBar->width());
+  }
+}
+
 TEST_F(MdiChildTest, ClickMenusAndTransformPanelCarryTheirTexts) {
   TMDIChild* child = NewDocument(64, 64);
   struct Case {
