@@ -27,6 +27,8 @@
 #include "app/shell/main_form.h"
 #include "app/shell/mdi_child.h"
 #include "app/windows/form_navi.h"
+#include "app/windows/form_undo.h"
+#include "app/brushlayer/form_layer.h"
 #include "platform/qt/image_display_widget.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
@@ -127,6 +129,42 @@ TEST_F(NavigatorTest, ButtonsAndPanelsFollowTheDocument) {
   EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << panel->text().toStdString();
   EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), navi.width() / 2);
   EXPECT_EQ(panel->toolTip(), QStringLiteral("<< ") + QString::fromStdString(longName));
+}
+
+// The layer window's commands announce their step to the undo window
+// alone: the navigator's status must name it all the same, as the step
+// that Undo would take now, not one from before.
+TEST_F(NavigatorTest, StatusNamesTheStepOfALayerWindowCommand) {
+  TFormUndo undoWindow(&form);
+  TFormLayer layers(&form);
+  struct Registered {
+    Registered(TFormUndo* u, TFormLayer* l) {
+      FormUndo = u;
+      FormLayer = l;
+    }
+    ~Registered() {
+      FormUndo = nullptr;
+      FormLayer = nullptr;
+    }
+  } registered(&undoWindow, &layers);
+  TMDIChild* child = NewDocument();
+  child->Undo()->Clear();
+  navi.UpdateControl();
+  // Consecutive commands with different names: a name left standing shows.
+  const std::function<void()> commands[] = {
+      [&] { layers.To8bpp(false); },
+      [&] { layers.AddLayer32(); },
+      [&] { layers.To8bpp(false); },
+  };
+  for (const auto& command : commands) {
+    const int edits = child->Undo()->EditCount();
+    command();
+    ASSERT_EQ(child->Undo()->EditCount(), edits + 1);
+    const neet::TUndoData* step = child->Undo()->NextUndo();
+    ASSERT_NE(step, nullptr);
+    // The tip holds the whole name; the panel may show it shortened.
+    EXPECT_EQ(navi.Panel(0)->toolTip(), QStringLiteral("<< ") + QString::fromStdString(step->name));
+  }
 }
 
 TEST_F(NavigatorTest, FrameTimeCaption) {
