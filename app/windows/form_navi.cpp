@@ -101,6 +101,10 @@ TFormNavi::TFormNavi(QWidget* mainWindow) : ToolWindow(mainWindow) {
     toolBar_->addWidget(b);
     buttons_[i] = b;
   }
+  // However narrow the user makes the window, the bar keeps every button:
+  // a shorter bar would hide the last ones behind its overflow arrow, out
+  // of reach on a bar this low.
+  setMinimumWidth(toolBar_->sizeHint().width());
   statusBar_ = new QStatusBar(this);
   statusBar_->setObjectName(QStringLiteral("StatusBar"));
   statusBar_->setSizeGripEnabled(false);

@@ -16,6 +16,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_control.h"
+#include "app/windows/form_navi.h"
 #include "platform/qt/builtin_pixmaps.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/window_drag.h"
@@ -101,6 +102,10 @@ void TFormUndo::UpdateControl() {
   DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
   undo_->setEnabled(child && child->CanUndo());
   redo_->setEnabled(child && child->CanRedo());
+  // The navigator's status names the steps these buttons take. Commands
+  // of the tool windows (layers, objects) announce their step here alone,
+  // and a name left from before would say Undo takes another step.
+  if (FormNavi) FormNavi->UpdateControl();
 }
 
 bool TFormUndo::eventFilter(QObject* watched, QEvent* event) {

@@ -28,7 +28,8 @@ class TFormUndo : public platform::ToolWindow {
   // Right-aligned directly below the tool-options window; shown.
   void InitWindowPos();
   // Undo enabled exactly when the active document can undo, Redo when it
-  // can redo; both off without a document.
+  // can redo; both off without a document. The navigator's step names
+  // follow with them.
   void UpdateControl();
 
   QWidget* ToolBar() const { return toolBar_; }

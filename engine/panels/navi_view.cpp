@@ -13,6 +13,7 @@
 #include "engine/input/manga_event.h"
 #include "engine/panels/panel_frame.h"
 #include "engine/view/manga_view.h"
+#include "engine/view/view_scroll_bars.h"
 
 namespace neet {
 
@@ -196,8 +197,15 @@ void CMangaNaviView::OnMouseMove(platform::ImageDisplay* window, platform::Image
     double sx, sy;
     if (!Scales(view, &sx, &sy)) return;
     const CImage32& preview = view->engine->NaviPreview();
-    const int ix = TruncToInt32((x + preview.Width() / 2 - image_.Width() / 2) / sx);
-    const int iy = TruncToInt32((y - toolBarHeight_ + preview.Height() / 2 - image_.Height() / 2) / sy);
+    int ix = TruncToInt32((x + preview.Width() / 2 - image_.Width() / 2) / sx);
+    int iy = TruncToInt32((y - toolBarHeight_ + preview.Height() / 2 - image_.Height() / 2) / sy);
+    // The pointer may go on past the panel's edges (the drag holds the
+    // mouse): the view follows it as far as the document window's scroll
+    // bars reach and stops there, so the frame never leaves the picture
+    // further than the bars can bring it back.
+    const ScrollCentreRange reach = ScrollCentreRangeOf(*view->info);
+    ix = std::clamp(ix, TruncToInt32(std::ceil(reach.minX)), TruncToInt32(std::floor(reach.maxX)));
+    iy = std::clamp(iy, TruncToInt32(std::ceil(reach.minY)), TruncToInt32(std::floor(reach.maxY)));
     hub->OnNaviMouseMove(canvasWindow, ix, iy);
     view->CorrectScrollBar();
     UpdateView(window, view);

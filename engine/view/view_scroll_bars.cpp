@@ -15,6 +15,17 @@ int BarPosition(int client, double doc, double offset) {
   return TruncToInt32(client + doc * 0.5 - offset - client / 2);
 }
 
+// The centre points along one axis whose bar positions lie in [0, last]:
+// BarPosition is K − offset with K = client − client / 2 + doc / 2, and
+// SetViewCenter makes the offset (size / 2 − centre) · zoom.
+void CentreRange(int client, int size, double zoom, double* lo, double* hi) {
+  const double doc = size * zoom;
+  const int last = platform::LastScrollPosition(0, TruncToInt32(2.0 * client + doc), client);
+  const double k = client - client / 2 + doc * 0.5;
+  *lo = size * 0.5 - k / zoom;
+  *hi = size * 0.5 - (k - last) / zoom;
+}
+
 }  // namespace
 
 void ResizeScrollBar(const CMangaViewInfo& info, platform::ScrollBar* hbar, platform::ScrollBar* vbar) {
@@ -47,6 +58,15 @@ void EffectScrollBar(CMangaViewInfo& info, const platform::ScrollBar* hbar, cons
   const int w = view.ClientWidth(), h = view.ClientHeight();
   info.SetView(view.DocWidth() * info.zoom * 0.5 + w - hbar->Position() - w / 2,
                h + view.DocHeight() * info.zoom * 0.5 - vbar->Position() - h / 2);
+}
+
+ScrollCentreRange ScrollCentreRangeOf(const CMangaViewInfo& info) {
+  const CMangaViewOwner& view = *info.view;
+  ScrollCentreRange r;
+  if (!(info.zoom > 0)) return r;
+  CentreRange(view.ClientWidth(), view.DocWidth(), info.zoom, &r.minX, &r.maxX);
+  CentreRange(view.ClientHeight(), view.DocHeight(), info.zoom, &r.minY, &r.maxY);
+  return r;
 }
 
 }  // namespace neet

@@ -25,4 +25,14 @@ void CorrectScrollBar(const CMangaViewInfo& info, platform::ScrollBar* hbar, pla
 // the exact inverse of CorrectScrollBar (no redraw).
 void EffectScrollBar(CMangaViewInfo& info, const platform::ScrollBar* hbar, const platform::ScrollBar* vbar);
 
+// The image points that may lie at the client's centre (the view centred on
+// them with SetViewCenter) while both bars stay within their positions, in
+// image pixels, bounds included. A drag that centres the view on a point
+// stops here: past it the bars would stand at their ends while the view
+// went on, and the next touch of a bar would throw the view back.
+struct ScrollCentreRange {
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+ScrollCentreRange ScrollCentreRangeOf(const CMangaViewInfo& info);
+
 }  // namespace neet

@@ -27,6 +27,8 @@
 #include "app/shell/main_form.h"
 #include "app/shell/mdi_child.h"
 #include "app/windows/form_navi.h"
+#include "app/windows/form_undo.h"
+#include "app/brushlayer/form_layer.h"
 #include "platform/qt/image_display_widget.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
@@ -129,6 +131,42 @@ TEST_F(NavigatorTest, ButtonsAndPanelsFollowTheDocument) {
   EXPECT_EQ(panel->toolTip(), QStringLiteral("<< ") + QString::fromStdString(longName));
 }
 
+// The layer window's commands announce their step to the undo window
+// alone: the navigator's status must name it all the same, as the step
+// that Undo would take now, not one from before.
+TEST_F(NavigatorTest, StatusNamesTheStepOfALayerWindowCommand) {
+  TFormUndo undoWindow(&form);
+  TFormLayer layers(&form);
+  struct Registered {
+    Registered(TFormUndo* u, TFormLayer* l) {
+      FormUndo = u;
+      FormLayer = l;
+    }
+    ~Registered() {
+      FormUndo = nullptr;
+      FormLayer = nullptr;
+    }
+  } registered(&undoWindow, &layers);
+  TMDIChild* child = NewDocument();
+  child->Undo()->Clear();
+  navi.UpdateControl();
+  // Consecutive commands with different names: a name left standing shows.
+  const std::function<void()> commands[] = {
+      [&] { layers.To8bpp(false); },
+      [&] { layers.AddLayer32(); },
+      [&] { layers.To8bpp(false); },
+  };
+  for (const auto& command : commands) {
+    const int edits = child->Undo()->EditCount();
+    command();
+    ASSERT_EQ(child->Undo()->EditCount(), edits + 1);
+    const neet::TUndoData* step = child->Undo()->NextUndo();
+    ASSERT_NE(step, nullptr);
+    // The tip holds the whole name; the panel may show it shortened.
+    EXPECT_EQ(navi.Panel(0)->toolTip(), QStringLiteral("<< ") + QString::fromStdString(step->name));
+  }
+}
+
 TEST_F(NavigatorTest, FrameTimeCaption) {
   NewDocument();
   navi.FpsCaption(0);
@@ -214,6 +252,57 @@ TEST_F(NavigatorTest, EveryReleaseEndsTheDragAndSideButtonsDoNothing) {
   Drag(QPoint(60, 80), QPoint(150, 140), Qt::BackButton);
   EXPECT_EQ(info.viewX, x);
   EXPECT_EQ(info.viewY, y);
+}
+
+// The drag holds the mouse: past the panel's edges the view goes on
+// following the pointer until the document window's scroll bars reach
+// their ends, and stops there, so the bars still show where the view is and
+// their next step moves it by one step.
+TEST_F(NavigatorTest, LeftDragFollowsThePointerPastThePanelUntilTheScrollBarsEnd) {
+  TMDIChild* child = NewDocument();
+  // Zoomed out, the bars' ends lie well beyond the panel's edges.
+  child->Zoom(0.5);
+  navi.FormResize();
+  const QSize panel = navi.PanelView()->size();
+  const QPoint middle(panel.width() / 2, TFormNavi::kToolBarHeight + (panel.height() - TFormNavi::kToolBarHeight) / 2);
+  const struct {
+    const char* side;
+    QPoint edge, outward;
+    QScrollBar* bar;
+    bool toMinimum;
+  } cases[] = {
+      {"left", QPoint(0, middle.y()), QPoint(-1, 0), child->ScrollBarX, true},
+      {"right", QPoint(panel.width() - 1, middle.y()), QPoint(1, 0), child->ScrollBarX, false},
+      {"top", QPoint(middle.x(), TFormNavi::kToolBarHeight), QPoint(0, -1), child->ScrollBarY, true},
+      {"bottom", QPoint(middle.x(), panel.height() - 1), QPoint(0, 1), child->ScrollBarY, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side);
+    auto centre = [child] {
+      double x = 0, y = 0;
+      child->View()->GetViewCenter(x, y);
+      return QPointF(x, y);
+    };
+    auto along = [&c](QPointF p) { return c.outward.x() != 0 ? p.x() * c.outward.x() : p.y() * c.outward.y(); };
+    Mouse(QEvent::MouseButtonPress, middle, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, c.edge, Qt::LeftButton);
+    const double atEdge = along(centre());
+    ASSERT_NE(c.bar->value(), c.toMinimum ? c.bar->minimum() : c.bar->maximum());
+    Mouse(QEvent::MouseMove, c.edge + c.outward * 15, Qt::LeftButton);
+    EXPECT_GT(along(centre()), atEdge + 10) << "past the edge the view goes on";
+    Mouse(QEvent::MouseMove, c.edge + c.outward * 5000, Qt::LeftButton);
+    const double atEnd = along(centre());
+    // The hub centres on whole image pixels: at this zoom that may stop
+    // the bar one position short of its end, never past it.
+    EXPECT_NEAR(c.bar->value(), c.toMinimum ? c.bar->minimum() : c.bar->maximum(), 1);
+    Mouse(QEvent::MouseMove, c.edge + c.outward * 9000, Qt::LeftButton);
+    EXPECT_EQ(along(centre()), atEnd) << "the view stops where the bar ends";
+    Mouse(QEvent::MouseButtonRelease, c.edge + c.outward * 9000, Qt::LeftButton);
+    const neet::CMangaViewInfo& info = *child->View()->info;
+    const double x = info.viewX, y = info.viewY;
+    c.bar->triggerAction(c.toMinimum ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
+    EXPECT_NEAR(std::abs(info.viewX - x) + std::abs(info.viewY - y), c.bar->singleStep(), 1.0);
+  }
 }
 
 // A left double click resets the turn and the mirror.

@@ -120,7 +120,7 @@ TEST(FormNaviPanel, ShownAgainItShowsTheViewOfNowNotOfWhenItWasClosed) {
   }
 }
 
-TEST(FormNaviLayout, EveryToolButtonShowsWholeAtTheDefaultSize) {
+TEST(FormNaviLayout, EveryToolButtonShowsWholeAtAnyWidth) {
   window_test::FakeShell shell;
   window_test::FakeServices services;
   window_test::Installed installed{shell, services};
@@ -130,12 +130,18 @@ TEST(FormNaviLayout, EveryToolButtonShowsWholeAtTheDefaultSize) {
   form.FormCreate(neet::CConfigFile{});
   form.UpdateToolbar();
   ASSERT_TRUE(form.ToolBar()->isVisible());
-  for (int i = 0; i < TFormNavi::kButtons; ++i) {
-    QToolButton* button = form.Button(i);
-    EXPECT_TRUE(button->isVisible()) << i;
-    const QRect inWindow(button->mapTo(&form, QPoint(0, 0)), button->size());
-    EXPECT_TRUE(form.rect().contains(inWindow)) << i;
-    EXPECT_LE(inWindow.bottom(), TFormNavi::kToolBarHeight) << i;
+  // Also in a window the user dragged as narrow as it goes.
+  for (const int width : {TFormNavi::kClientWidth, 40}) {
+    SCOPED_TRACE(width);
+    form.resize(width, form.height());
+    QCoreApplication::processEvents();
+    for (int i = 0; i < TFormNavi::kButtons; ++i) {
+      QToolButton* button = form.Button(i);
+      EXPECT_TRUE(button->isVisible()) << i;
+      const QRect inWindow(button->mapTo(&form, QPoint(0, 0)), button->size());
+      EXPECT_TRUE(form.rect().contains(inWindow)) << i;
+      EXPECT_LE(inWindow.bottom(), TFormNavi::kToolBarHeight) << i;
+    }
   }
 }
 
