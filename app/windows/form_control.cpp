@@ -200,6 +200,7 @@ platform::UpDown* NumberEdit(QWidget* parent, const char* edit, const char* upDo
   platform::UpDown* arrows = Arrows(parent, upDown, x + w, y, min, max, position);
   arrows->SetBuddy(line);
   arrows->SetPosition(position);
+  arrows->SetLimitsTyped(true);
   return arrows;
 }
 
@@ -219,6 +220,7 @@ void RoundRow(QWidget* panel, const char* box, const char* label, const char* li
   arrows->SetIncrement(5);
   arrows->SetBuddy(ratios);
   arrows->SetPosition(100);
+  arrows->SetLimitsTyped(true);
   Label(panel, 170, y + 2, QStringLiteral("%"));
 }
 
@@ -673,11 +675,14 @@ void TFormControl::UpdateTimer() {
           *static_cast<int64_t*>(field) = index;
         break;
       }
+      // A number typed past an end counts as that end, as it will show once
+      // the typing is finished: read as the last number in range, "50" in
+      // a box of 0 to 32 would be the 5 typed on the way.
       case Kind::Position:
-        *static_cast<int32_t*>(field) = static_cast<platform::UpDown*>(control)->Position();
+        *static_cast<int32_t*>(field) = static_cast<platform::UpDown*>(control)->TypedLimited();
         break;
       case Kind::Ratio:
-        *static_cast<double*>(field) = static_cast<platform::UpDown*>(control)->Position() / 100.0;
+        *static_cast<double*>(field) = static_cast<platform::UpDown*>(control)->TypedLimited() / 100.0;
         break;
     }
   }
@@ -898,7 +903,7 @@ void TFormControl::SaveConfig(neet::CConfigFile& store) const {
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
       neet::ConfigSetNum(store, kControlSection, s.key, list->currentIndex());
     } else if (auto* arrows = qobject_cast<platform::UpDown*>(control)) {
-      neet::ConfigSetNum(store, kControlSection, s.key, arrows->Position());
+      neet::ConfigSetNum(store, kControlSection, s.key, arrows->TypedLimited());
     } else if (std::string(s.key) == "FillWidth") {
       // Whole pixels; a width under one pixel is kept as one, since a
       // stored 0 would bring back the default of 15.

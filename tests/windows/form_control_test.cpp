@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -305,6 +307,48 @@ TEST_F(FormControlTest, ListShowingNothingAndTypedNumbersReachTheStateSoundly) {
   edit->setText(QStringLiteral("9"));
   form.UpdateTimer();
   EXPECT_EQ(shell.control.dotSize, 3);
+}
+
+// A number typed past either end of a box counts as that end, at the next
+// tick already and in the box once the typing is finished; never the
+// shorter number typed on the way ("50" is not 5).
+TEST_F(FormControlTest, NumbersTypedPastAnEndTakeThatEnd) {
+  const struct {
+    int tool;
+    const char* edit;  // a line edit, or a rounding list's edit field
+    const char* typed;
+    std::function<double(const neet::CMangaControl&)> value;
+    double expected;
+    const char* shown;
+  } cases[] = {
+      {2, "EditDot", "10", [](const neet::CMangaControl& c) { return c.dotSize; }, 3, "3"},
+      {12, "EditBucketExtend", "50", [](const neet::CMangaControl& c) { return c.bucketExtend; }, 32, "32"},
+      {20, "EditWandExtend", "40", [](const neet::CMangaControl& c) { return c.wandExtend; }, 32, "32"},
+      {11, "EditDivWidth", "1500", [](const neet::CMangaControl& c) { return c.divWidth; }, 1000, "1000"},
+      {11, "EditDivHeight", "0", [](const neet::CMangaControl& c) { return c.divHeight; }, 1, "1"},
+      {4, "ComboBoxFillRound", "150", [](const neet::CMangaControl& c) { return c.fillRoundRatio; }, 1.0, "100"},
+      {16, "ComboBoxSelectRound", "-5", [](const neet::CMangaControl& c) { return c.selectRoundRatio; }, 0.0, "0"},
+  };
+  Choose(11);
+  W<QCheckBox>("CheckBoxEnvDiv")->click();  // the division's own gaps
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    Choose(c.tool);
+    QWidget* control = form.Control(c.edit);
+    auto* list = qobject_cast<QComboBox*>(control);
+    QLineEdit* edit = list ? list->lineEdit() : qobject_cast<QLineEdit*>(control);
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    form.UpdateTimer();
+    EXPECT_DOUBLE_EQ(c.value(shell.control), c.expected);
+    // The focus leaves the box: the typing is finished.
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(edit, &out);
+    EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+    form.UpdateTimer();
+    EXPECT_DOUBLE_EQ(c.value(shell.control), c.expected);
+  }
 }
 
 TEST_F(FormControlTest, HandlersWriteStraightIntoToolAndState) {
