@@ -34,7 +34,7 @@ void PrintPage(benchmark::State& state, int w, int h, int dpi) {
   const neet::CFillInfo<neet::TBpp8> ink{0, 255, neet::TBpp8{255}};
   for (int y = 0; y < h; y += 97) document.ActiveLayer()->Image8().Fill(&ink, 0, y, w, 3);
   document.ActiveLayer()->OnUpdate();
-  const print_job::Page a4{600, 600, 4760, 6816};
+  const print_job::Page a4{600, 600, 4760, 6816, 100, 100, 4960, 7016};
   for (auto _ : state) {
     CountingSink sink;
     print_job::Print(sink, document, a4, 1, nullptr);

@@ -162,6 +162,10 @@ print_job::Result PrintJob(QPrinter& printer, neet::CMangaEngine& document, cons
   page.dpiY = info.dpiY;
   page.printWidth = info.printWidth;
   page.printHeight = info.printHeight;
+  page.offsetX = info.offsetX;
+  page.offsetY = info.offsetY;
+  page.pageWidth = info.pageWidth;
+  page.pageHeight = info.pageHeight;
   PrinterSink sink(printer, info, series);
   print_job::Result result;
   {

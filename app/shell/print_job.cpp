@@ -43,8 +43,11 @@ Plan PlanPrint(const Page& page, int docWidth, int docHeight, int docDpi, int pl
     plan.x = page.printWidth / 2 - ToInt(docWidth * plan.scaleX) / 2;
     plan.y = page.printHeight / 2 - ToInt(docHeight * plan.scaleY) / 2;
   }
-  if (page.printWidth < 1 || page.printHeight < 1) return plan;
-  plan.pieces = plan.slices ? docHeight / kBandRows + 1 : (page.printHeight + kBandRows - 1) / kBandRows;
+  if (page.printWidth < 1 || page.printHeight < 1 || page.pageWidth < 1 || page.pageHeight < 1) return plan;
+  plan.bandX = -page.offsetX;
+  plan.bandY = -page.offsetY;
+  plan.bandWidth = page.pageWidth;
+  plan.pieces = plan.slices ? docHeight / kBandRows + 1 : (page.pageHeight + kBandRows - 1) / kBandRows;
   plan.empty = false;
   return plan;
 }
@@ -67,8 +70,11 @@ Result Print(Sink& sink, neet::CMangaEngine& document, const Page& page, int pla
   // writes over the file chosen.
   neet::CMangaEngineRaster raster(&document);
   neet::CRasterizeOption option;
+  // Both paths flatten on the paper's white: a bottom layer that blends
+  // (multiply, screen, ...) blends with the paper, the same at any scale,
+  // where over transparency it would print as if it had no mode.
+  option.background = neet::Bpp32(0xffffffffu);
   if (plan.slices) {
-    option.background = neet::Bpp32(0xffffffffu);
     // Held while the slices are flattened, as the whole-document flatten
     // holds it: another edit at work would be printed half done.
     neet::CEventLockScope lock;
@@ -99,15 +105,16 @@ Result Print(Sink& sink, neet::CMangaEngine& document, const Page& page, int pla
   if (flat.Width() != document.Width() || !raster.Rasterize(&flat, &option, 0, document.Height(), callback))
     return Result::kAborted;
   neet::CImage32 band;
-  if (!band.Resize(page.printWidth, std::min(kBandRows, page.printHeight))) return Result::kAborted;
+  if (!band.Resize(plan.bandWidth, std::min(kBandRows, page.pageHeight))) return Result::kAborted;
   if (!sink.Begin()) return Result::kNotStarted;
   const double drawWidth = document.Width() * plan.scaleX;
   const double drawHeight = document.Height() * plan.scaleY;
   for (int i = 0; i < plan.pieces; ++i) {
-    // The last band stops at the printable area's edge.
-    const int rows = std::min(kBandRows, page.printHeight - i * kBandRows);
-    if (band.Width() != page.printWidth || band.Height() != rows) {
-      if (!band.Resize(page.printWidth, rows)) {
+    // The last band stops at the paper's edge.
+    const int top = plan.bandY + i * kBandRows;
+    const int rows = std::min(kBandRows, page.pageHeight - i * kBandRows);
+    if (band.Width() != plan.bandWidth || band.Height() != rows) {
+      if (!band.Resize(plan.bandWidth, rows)) {
         sink.Abort();
         return Result::kAborted;
       }
@@ -116,10 +123,10 @@ Result Print(Sink& sink, neet::CMangaEngine& document, const Page& page, int pla
     neet::CBltInfo<neet::TBpp32> normal;
     normal.type = neet::bltNormal;
     normal.alpha = 255;
-    neet::BltStrP(&normal, &band, plan.x, double(plan.y) - i * kBandRows, drawWidth, drawHeight, flat, 0, 0,
-                  flat.Width(), flat.Height());
+    neet::BltStrP(&normal, &band, double(plan.x) - plan.bandX, double(plan.y) - top, drawWidth, drawHeight, flat, 0,
+                  0, flat.Width(), flat.Height());
     if (AllWhite(band)) continue;
-    sink.Draw(0, i * kBandRows, band);
+    sink.Draw(plan.bandX, top, band);
     ReportCount(callback, i);
   }
   return Finish(sink);

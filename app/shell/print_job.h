@@ -5,9 +5,10 @@
 //
 // A document printed at the printer's resolution (scale exactly 1 on both
 // axes) goes out slice by slice, each flattened on white; any other scale
-// flattens the document once and sends printable-width bands with the
-// picture stretched into them. Pieces that are entirely white are not sent.
-// Positions are device pixels from the printable area's top-left corner.
+// flattens the document once, on white too, and sends bands as wide as the
+// paper with the picture stretched into them. Pieces that are entirely
+// white are not sent. Positions are device pixels from the printable area's
+// top-left corner (negative over the margins).
 #include "engine/base/progress.h"
 
 namespace neet {
@@ -19,16 +20,25 @@ namespace print_job {
 
 constexpr int kBandRows = 256;
 
-// The page as the printer reports it, in device pixels.
+// The page as the printer reports it, in device pixels: the printable
+// area's size, its corner's offset from the paper's corner, and the paper.
 struct Page {
   int dpiX = 0, dpiY = 0;
   int printWidth = 0, printHeight = 0;
+  int offsetX = 0, offsetY = 0;
+  int pageWidth = 0, pageHeight = 0;
 };
 
 struct Plan {
   double scaleX = 0, scaleY = 0;  // device pixels per document pixel
   bool slices = false;            // scale 1 on both axes
   int x = 0, y = 0;               // the picture's top-left
+  // The bands span the whole paper, from its corner (-offset): a picture
+  // larger than the printable area runs on to the paper's edges as the
+  // slices and the preview show it, and a printer whose margins are not
+  // alike on both sides still gets everything it can print.
+  int bandX = 0, bandY = 0;
+  int bandWidth = 0;
   int pieces = 0;                 // slices or bands to go through
   bool empty = true;              // nothing can be printed
 };

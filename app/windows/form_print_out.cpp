@@ -65,6 +65,9 @@ TFormPrintOut::TFormPrintOut(QWidget* parent) : ValueDialog(parent, false) {
   UpDownNum->SetMin(1);
   UpDownNum->SetMax(kCopiesMax);
   UpDownNum->SetPosition(1);
+  // 1500 typed asks for as many as can be had, not the 150 on the way; 0
+  // for as few.
+  UpDownNum->SetLimitsTyped(true);
 
   LabelPos = Caption(this, "LabelPos", QStringLiteral("印刷位置"), kCaptionX, 218);
   ComboBoxPos = new QComboBox(this);
@@ -147,7 +150,7 @@ void TFormPrintOut::ResetCopies(bool editable) {
   EditNum->setEnabled(editable);
 }
 
-int TFormPrintOut::Copies() { return UpDownNum->Position(); }
+int TFormPrintOut::Copies() { return UpDownNum->TakeTyped(); }
 
 int TFormPrintOut::Position() const {
   return ComboBoxPos->currentIndex() == print_preview::kCenter ? print_preview::kCenter : print_preview::kUpperLeft;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/windows/form_print_out.h"
 #include "platform/qt/up_down.h"
@@ -113,6 +114,29 @@ TEST_F(PrintOutDialog, CopiesAreOneAndLockedForProjects) {
   EXPECT_FALSE(form.UpDownNum->isEnabled());
   form.ResetCopies(true);
   EXPECT_TRUE(form.EditNum->isEnabled());
+}
+
+// A count typed past 1..1000 asks for as many (or as few) copies as can be
+// had, never the part typed on the way (150 of 1500); the box then shows
+// the count printed.
+TEST_F(PrintOutDialog, CopiesTypedBeyondTheRangeTakeItsNearestEnd) {
+  TFormPrintOut form;
+  form.show();
+  const struct {
+    const char* typed;
+    int copies;
+  } cases[] = {{"1500", 1000}, {"0", 1}, {"-4", 1}, {"37", 37}, {"x", 37}, {"99999999999999", 1000}, {"1000", 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    form.EditNum->setFocus();
+    form.EditNum->selectAll();
+    QTest::keyClicks(form.EditNum, QString::fromLatin1(c.typed));
+    // Read as the print command reads it once OK is pressed.
+    EXPECT_EQ(form.Copies(), c.copies);
+    QTest::keyClick(form.EditNum, Qt::Key_Return);
+    EXPECT_EQ(form.EditNum->text(), QString::number(c.copies));
+    EXPECT_EQ(form.Copies(), c.copies);
+  }
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(PrintInterop, OtherResolutionPrintsScaledBands) {
   ASSERT_TRUE(PrintDocument_Print(printer, document, info, 0));
   const std::vector<ListedImage> images = ListImages(pdf);
   ASSERT_EQ(images.size(), 1u);
-  EXPECT_EQ(images[0].width, info.printWidth);
+  EXPECT_EQ(images[0].width, info.pageWidth);
   EXPECT_EQ(images[0].encoding, "image");
   const QImage page = Render();
   ASSERT_FALSE(page.isNull());
@@ -150,6 +150,23 @@ TEST_F(PrintInterop, OtherResolutionPrintsScaledBands) {
   EXPECT_LT(qGray(page.pixel(info.offsetX + 59, info.offsetY + 59)), 16);
   EXPECT_GT(qGray(page.pixel(info.offsetX + 61, info.offsetY + 61)), 240);
   EXPECT_GT(qGray(page.pixel(info.offsetX - 1, info.offsetY)), 240);
+}
+
+// A picture larger than the paper reaches every edge of the page, margins
+// included, at the printer's own resolution as when scaled.
+TEST_F(PrintInterop, LargePictureReachesThePapersEdgesAtEitherScale) {
+  for (const int dpi : {600, 350}) {
+    SCOPED_TRACE(dpi);
+    // 9 × 12.5 inches.
+    Make(dpi * 9, dpi * 25 / 2, dpi);
+    Ink(0, 0, document.Width(), document.Height());
+    ASSERT_TRUE(PrintDocument_Print(printer, document, info, 1));
+    const QImage page = Render();
+    ASSERT_FALSE(page.isNull());
+    const int w = page.width(), h = page.height();
+    for (const QPoint& p : {QPoint(1, 1), QPoint(w - 2, 1), QPoint(1, h - 2), QPoint(w - 2, h - 2), QPoint(w / 2, 50)})
+      EXPECT_LT(qGray(page.pixel(p)), 16) << p.x() << ", " << p.y();
+  }
 }
 
 }  // namespace
