@@ -255,8 +255,6 @@ class TFormLayer : public platform::ToolWindow {
   void BuildMenus();
   void BuildButtons();
   void LoadIcons();
-  void ReadCustomLayers(const neet::CConfigFile& store);
-  void WriteCustomLayers(neet::CConfigFile& store) const;
   void ComboBoxModeSelect(int index);
   void PaintBoxAlphaMouseDown(int x, int y);
   void PaintBoxAlphaMouseMove(int x, int y);

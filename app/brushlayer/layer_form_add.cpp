@@ -488,11 +488,14 @@ void TFormLayer::LayerAddCustomCurrentItemClick() {
   const neet::CMangaLayer* layer = ActiveLayerOf(Document(), &index);
   TFormCustomLayer* dialog = FormCustomLayer.get();
   if (!layer || !dialog) return;
+  // Another edit (a fill or a conversion whose progress lets the menus
+  // through) is still changing the layer: what it holds now is half done.
+  if (neet::EventLocked()) return;
   dialog->Load(custom_, layer->Name(), CustomPresetDescription(*layer));
   if (dialog->ShowModal() != platform::kModalOk) return;
   // The modal loop may have closed the document.
   layer = ActiveLayerOf(Document(), &index);
-  if (!layer) return;
+  if (!layer || neet::EventLocked()) return;
   custom_[size_t(dialog->Slot())] = CaptureCustomPreset(*layer, dialog->Name());
 }
 

@@ -58,6 +58,7 @@
 #include "app/windows/form_undo.h"
 #include "platform/os/file_dialogs.h"
 #include "platform/qt/panel_widget.h"
+#include "platform/qt/qt_strings.h"
 #include "tests/view/view_fixture.h"
 #include "tests/windows/shell_fixture.h"
 
@@ -804,6 +805,37 @@ TEST_F(LayerFormAddTest, PresetsThroughTheDialogAndTheMenus) {
   form.AddCustomLayer(8);
   form.AddCustomLayer(-1);
   EXPECT_EQ(doc.d.doc.LayerNum(), count + 2);
+}
+
+// Another edit still holds the edit lock (its progress window lets the
+// menus through): capturing asks nothing and stores nothing, and a preset
+// adds no layer, until the edit is over.
+TEST_F(LayerFormAddTest, PresetsWaitForAnEditInProgress) {
+  doc.d.doc.SetActive(L::kTone);
+  form.CustomLayers()[0].name = L"Sketch";
+  bool asked = false;
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    asked = true;
+    custom.EditName()->setText(QStringLiteral("Late"));
+    return platform::kModalOk;
+  });
+  const int count = doc.d.doc.LayerNum();
+  const std::string step = doc.LastStep();
+  {
+    neet::CEventLockScope other;
+    ASSERT_TRUE(other.Held());
+    form.LayerAddCustomCurrentItemClick();
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(form.CustomLayers()[1].name.empty());
+    form.AddCustomLayer(0);
+    EXPECT_EQ(doc.d.doc.LayerNum(), count);
+    EXPECT_EQ(doc.LastStep(), step);
+  }
+  form.LayerAddCustomCurrentItemClick();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(form.CustomLayers()[1].name, L"Late");
+  form.AddCustomLayer(0);
+  EXPECT_EQ(doc.d.doc.LayerNum(), count + 1);
 }
 
 }  // namespace
