@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -836,6 +837,44 @@ TEST_F(LayerFormAddTest, PresetsWaitForAnEditInProgress) {
   EXPECT_EQ(form.CustomLayers()[1].name, L"Late");
   form.AddCustomLayer(0);
   EXPECT_EQ(doc.d.doc.LayerNum(), count + 1);
+}
+
+// A name typed without a limit fits the menus and the slot list, cut with
+// "…" at the end; the accelerator and the stored name stay whole.
+TEST_F(LayerFormAddTest, LongPresetNamesFitTheMenus) {
+  std::wstring name = L"Ink & tone ";
+  while (name.size() < 400) name += L"very long preset name ";
+  form.CustomLayers()[0].name = name;
+  const std::wstring shortName = L"Short";
+  form.CustomLayers()[1].name = shortName;
+  form.LayerItemClick();
+  form.SpeedButtonAddCustomClick();
+  form.PopupMenuCustom()->hide();
+  for (const auto& [menu, entry] : {std::pair(form.LayerAddCustomItem(), "LayerAddCustom0Item"),
+                                    std::pair(form.PopupMenuCustom(), "Custom0Item")}) {
+    const QString text = menu->findChild<QAction*>(entry)->text();
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("&1 Ink && tone ")));
+    EXPECT_TRUE(text.endsWith(QChar(0x2026)));
+    const QFontMetrics metrics(menu->font());
+    EXPECT_LE(metrics.horizontalAdvance(text.mid(3).replace(QStringLiteral("&&"), QStringLiteral("&"))),
+              TFormLayer::kPresetNameRoom);
+  }
+  EXPECT_EQ(form.PopupMenuCustom()->findChild<QAction*>("Custom1Item")->text(), QStringLiteral("&2 Short"));
+  EXPECT_LT(form.PopupMenuCustom()->sizeHint().width(), 2 * TFormLayer::kPresetNameRoom);
+
+  doc.d.doc.SetActive(L::kTone);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    QComboBox* slots = custom.ComboBox();
+    EXPECT_TRUE(slots->itemText(0).endsWith(QChar(0x2026)));
+    EXPECT_LE(slots->fontMetrics().horizontalAdvance(slots->itemText(0)), slots->width());
+    EXPECT_EQ(slots->itemText(1), QStringLiteral("Short"));
+    custom.EditName()->setText(neet::ToQString(name + L"again"));
+    slots->setCurrentIndex(0);
+    return platform::kModalOk;
+  });
+  form.LayerAddCustomCurrentItemClick();
+  EXPECT_EQ(form.CustomLayers()[0].name, name + L"again");
 }
 
 }  // namespace
