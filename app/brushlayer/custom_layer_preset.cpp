@@ -1,7 +1,9 @@
 #include "app/brushlayer/custom_layer_preset.h"
 
 #include "engine/base/arith.h"
+#include "engine/base/config_file.h"
 #include "engine/base/messages/messages_engine.h"
+#include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/edit/layer_list_edit.h"
@@ -99,6 +101,8 @@ TCustomLayerPreset CaptureCustomPreset(const neet::CMangaLayer& layer, const std
 }
 
 bool AddCustomLayer(neet::CMangaEngine& engine, neet::CMangaUndo* undo, const TCustomLayerPreset& preset) {
+  neet::CEventLockScope lock;
+  if (!lock.Held()) return false;
   const int before = engine.ActiveIndex();
   int index = -1;
   neet::CMangaLayer* layer = nullptr;
@@ -123,4 +127,47 @@ bool AddCustomLayer(neet::CMangaEngine& engine, neet::CMangaUndo* undo, const TC
   if (preset.type == 1 && preset.halftoneEnabled) layer->SetHalftone(neet::halftoneCircle, preset.halftoneLine, true);
   engine.Edit();
   return true;
+}
+
+void ReadCustomLayerPresets(const neet::CConfigFile& store, const char* section, TCustomLayerPresets& presets) {
+  for (int i = 0; i < kCustomLayerSlots; ++i) {
+    TCustomLayerPreset& slot = presets[size_t(i)];
+    const std::string n = std::to_string(i);
+    // A value beyond a byte (a damaged or hand-edited file) keeps the
+    // default: cut to a byte it would name another kind, mode or colour.
+    auto readByte = [&](const char* key, uint8_t& field) {
+      int32_t v = 0;
+      if (neet::ConfigGetNum(store, section, key + n, v) && v >= 0 && v <= 255) field = uint8_t(v);
+    };
+    readByte("CustomLayerType", slot.type);
+    readByte("CustomLayerMode", slot.mode);
+    readByte("CustomLayerAlpha", slot.alpha);
+    readByte("CustomLayerColorR", slot.color.r);
+    readByte("CustomLayerColorG", slot.color.g);
+    readByte("CustomLayerColorB", slot.color.b);
+    slot.color.a = 255;
+    int32_t v = 0;
+    neet::ConfigGetBool(store, section, "CustomLayerDraft" + n, slot.draft);
+    neet::ConfigGetBool(store, section, "CustomLayerHalftoneEnabled" + n, slot.halftoneEnabled);
+    if (neet::ConfigGetNum(store, section, "CustomLayerHalftoneLine" + n, v)) slot.halftoneLine = v;
+    neet::ConfigGetStrN(store, section, "CustomLayerName" + n, slot.name);
+  }
+}
+
+void WriteCustomLayerPresets(neet::CConfigFile& store, const char* section, const TCustomLayerPresets& presets) {
+  for (int i = 0; i < kCustomLayerSlots; ++i) {
+    const TCustomLayerPreset& slot = presets[size_t(i)];
+    if (slot.name.empty()) continue;
+    const std::string n = std::to_string(i);
+    neet::ConfigSetNum(store, section, "CustomLayerType" + n, slot.type);
+    neet::ConfigSetNum(store, section, "CustomLayerMode" + n, slot.mode);
+    neet::ConfigSetNum(store, section, "CustomLayerAlpha" + n, slot.alpha);
+    neet::ConfigSetNum(store, section, "CustomLayerColorR" + n, slot.color.r);
+    neet::ConfigSetNum(store, section, "CustomLayerColorG" + n, slot.color.g);
+    neet::ConfigSetNum(store, section, "CustomLayerColorB" + n, slot.color.b);
+    neet::ConfigSetBool(store, section, "CustomLayerDraft" + n, slot.draft);
+    neet::ConfigSetBool(store, section, "CustomLayerHalftoneEnabled" + n, slot.halftoneEnabled);
+    neet::ConfigSetNum(store, section, "CustomLayerHalftoneLine" + n, slot.halftoneLine);
+    neet::ConfigSetStrN(store, section, "CustomLayerName" + n, slot.name);
+  }
 }

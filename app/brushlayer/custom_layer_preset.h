@@ -18,6 +18,7 @@
 #include "engine/image/pixel.h"
 
 namespace neet {
+class CConfigFile;
 class CMangaEngine;
 class CMangaLayer;
 class CMangaUndo;
@@ -67,5 +68,15 @@ TCustomLayerPreset CaptureCustomPreset(const neet::CMangaLayer& layer, const std
 // Adds a layer from the preset above the active layer (as the add commands
 // place one, clipped when the layer right above it is), records "Layer Add"
 // and sets the preset's properties on it.
-// False, nothing recorded, for an unknown kind code or a full document.
+// False, nothing recorded, for an unknown kind code, a full document, or
+// while another edit holds the edit lock (its progress window lets the
+// menus through, and a new layer would shift the indices it works by).
 bool AddCustomLayer(neet::CMangaEngine& engine, neet::CMangaUndo* undo, const TCustomLayerPreset& preset);
+
+// The slots in a settings section: keys "CustomLayerType<i>" ..
+// "CustomLayerName<i>" per slot. Reading overwrites a field only from a key
+// of the right type and range (a byte field out of 0..255 keeps what it
+// had), and the colour's alpha is 255 afterwards. Writing puts out the named
+// slots only.
+void ReadCustomLayerPresets(const neet::CConfigFile& store, const char* section, TCustomLayerPresets& presets);
+void WriteCustomLayerPresets(neet::CConfigFile& store, const char* section, const TCustomLayerPresets& presets);

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 #include "platform/qt/qt_strings.h"
@@ -64,8 +66,17 @@ void TFormCustomLayer::Load(const TCustomLayerPresets& presets, const std::wstri
   editName_->setText(neet::ToQString(name));
   bitBtnOk_->setEnabled(!editName_->text().isEmpty());
   comboBox_->clear();
-  for (int i = 0; i < kCustomLayerSlots; ++i)
-    comboBox_->addItem(neet::ToQString(CustomPresetLine(i, presets[size_t(i)])));
+  // A long name is cut to the list's own field with "…", so the closed list
+  // shows its end is missing and the open one is no wider than the dialog.
+  QStyleOptionComboBox option;
+  option.initFrom(comboBox_);
+  const int room = comboBox_->style()
+                       ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, comboBox_)
+                       .width();
+  for (int i = 0; i < kCustomLayerSlots; ++i) {
+    const QString line = neet::ToQString(CustomPresetLine(i, presets[size_t(i)]));
+    comboBox_->addItem(comboBox_->fontMetrics().elidedText(line, Qt::ElideRight, room));
+  }
   comboBox_->setCurrentIndex(FirstFreePreset(presets));
   statusBar_->showMessage(neet::ToQString(description));
 }

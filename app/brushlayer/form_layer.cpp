@@ -396,7 +396,7 @@ void TFormLayer::FormCreate(const neet::CConfigFile& store) {
   } else {
     InitWindowPos();
   }
-  ReadCustomLayers(store);
+  ReadCustomLayerPresets(store, kLayerSection, custom_);
   created_ = true;
   FormResize();
   UpdateControl();
@@ -411,54 +411,11 @@ void TFormLayer::InitWindowPos() {
   ShowTool();
 }
 
-void TFormLayer::ReadCustomLayers(const neet::CConfigFile& store) {
-  for (int i = 0; i < kCustomSlots; ++i) {
-    TCustomLayerPreset& slot = custom_[size_t(i)];
-    const std::string n = std::to_string(i);
-    // A value beyond a byte (a damaged or hand-edited file) keeps the
-    // default: cut to a byte it would name another kind, mode or colour.
-    auto readByte = [&](const char* key, uint8_t& field) {
-      int32_t v = 0;
-      if (neet::ConfigGetNum(store, kLayerSection, key + n, v) && v >= 0 && v <= 255) field = uint8_t(v);
-    };
-    readByte("CustomLayerType", slot.type);
-    readByte("CustomLayerMode", slot.mode);
-    readByte("CustomLayerAlpha", slot.alpha);
-    readByte("CustomLayerColorR", slot.color.r);
-    readByte("CustomLayerColorG", slot.color.g);
-    readByte("CustomLayerColorB", slot.color.b);
-    slot.color.a = 255;
-    int32_t v = 0;
-    neet::ConfigGetBool(store, kLayerSection, "CustomLayerDraft" + n, slot.draft);
-    neet::ConfigGetBool(store, kLayerSection, "CustomLayerHalftoneEnabled" + n, slot.halftoneEnabled);
-    if (neet::ConfigGetNum(store, kLayerSection, "CustomLayerHalftoneLine" + n, v)) slot.halftoneLine = v;
-    neet::ConfigGetStrN(store, kLayerSection, "CustomLayerName" + n, slot.name);
-  }
-}
-
-void TFormLayer::WriteCustomLayers(neet::CConfigFile& store) const {
-  for (int i = 0; i < kCustomSlots; ++i) {
-    const TCustomLayerPreset& slot = custom_[size_t(i)];
-    if (slot.name.empty()) continue;
-    const std::string n = std::to_string(i);
-    neet::ConfigSetNum(store, kLayerSection, "CustomLayerType" + n, slot.type);
-    neet::ConfigSetNum(store, kLayerSection, "CustomLayerMode" + n, slot.mode);
-    neet::ConfigSetNum(store, kLayerSection, "CustomLayerAlpha" + n, slot.alpha);
-    neet::ConfigSetNum(store, kLayerSection, "CustomLayerColorR" + n, slot.color.r);
-    neet::ConfigSetNum(store, kLayerSection, "CustomLayerColorG" + n, slot.color.g);
-    neet::ConfigSetNum(store, kLayerSection, "CustomLayerColorB" + n, slot.color.b);
-    neet::ConfigSetBool(store, kLayerSection, "CustomLayerDraft" + n, slot.draft);
-    neet::ConfigSetBool(store, kLayerSection, "CustomLayerHalftoneEnabled" + n, slot.halftoneEnabled);
-    neet::ConfigSetNum(store, kLayerSection, "CustomLayerHalftoneLine" + n, slot.halftoneLine);
-    neet::ConfigSetStrN(store, kLayerSection, "CustomLayerName" + n, slot.name);
-  }
-}
-
 void TFormLayer::SaveConfig(neet::CConfigFile& store) const {
   platform::WritePlacement(store, kLayerSection, platform::OuterGeometry(this), true);
   neet::ConfigSetBool(store, kLayerSection, "Visible", Shown());
   neet::ConfigSetBool(store, kLayerSection, "DetailView", list_.DetailView());
-  WriteCustomLayers(store);
+  WriteCustomLayerPresets(store, kLayerSection, custom_);
 }
 
 DocumentWindow* TFormLayer::Document() { return MainForm ? MainForm->AC() : nullptr; }

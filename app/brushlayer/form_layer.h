@@ -56,6 +56,8 @@ class TFormLayer : public platform::ToolWindow {
   Q_OBJECT
  public:
   static constexpr int kCustomSlots = kCustomLayerSlots;
+  // The widest a preset's name is shown in a menu, in logical pixels.
+  static constexpr int kPresetNameRoom = 280;
   // Design client size and the default outer size.
   static constexpr int kClientWidth = 234;
   static constexpr int kClientHeight = 365;
@@ -250,13 +252,13 @@ class TFormLayer : public platform::ToolWindow {
   neet::CMangaLayer* ActivateForDialog(DocumentWindow* document, int index);
   // A text layer's properties are its text, in the text editor.
   void PopupTextLayer(DocumentWindow* document, int index, neet::CMangaLayer* layer);
-  static void CaptionCustomItems(QMenu* menu, const char* pattern, const std::array<TPresetCaption, 8>& captions);
+  // The preset entries of a menu: each slot's caption (its name cut to
+  // kPresetNameRoom) and the enabled state given.
+  void CaptionCustomItems(QMenu* menu, const char* pattern, const std::array<TPresetCaption, 8>& captions) const;
   void BuildPanel();
   void BuildMenus();
   void BuildButtons();
   void LoadIcons();
-  void ReadCustomLayers(const neet::CConfigFile& store);
-  void WriteCustomLayers(neet::CConfigFile& store) const;
   void ComboBoxModeSelect(int index);
   void PaintBoxAlphaMouseDown(int x, int y);
   void PaintBoxAlphaMouseMove(int x, int y);

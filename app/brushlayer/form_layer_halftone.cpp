@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,11 +41,6 @@ TFormLayerHalftone::TFormLayerHalftone(QWidget* parent) : platform::ModalDialog(
   comboBoxHalftoneLine_->setObjectName(QStringLiteral("ComboBoxHalftoneLine"));
   comboBoxHalftoneLine_->setGeometry(112, 104, 57, 21);
   SetUpLineCombo(comboBoxHalftoneLine_);
-  // Typed keys reach the list, the field's focus proxy, which hands them to
-  // the field directly, past the field's own filters; keys sent to the field
-  // itself come in there.
-  comboBoxHalftoneLine_->installEventFilter(this);
-  comboBoxHalftoneLine_->lineEdit()->installEventFilter(this);
   labelLine_ = new QLabel(QStringLiteral("線"), this);
   labelLine_->setObjectName(QStringLiteral("LabelLine"));
   labelLine_->move(172, 108);
@@ -71,6 +65,15 @@ TFormLayerHalftone::TFormLayerHalftone(QWidget* parent) : platform::ModalDialog(
 
   // Chosen from the list: only the user's choices.
   connect(comboBoxHalftoneLine_, &QComboBox::activated, this, [this] {
+    if (!isVisible()) return;
+    UpdateHalftone();
+    UpdateView();
+  });
+  // Every change the user makes to the field: typed keys (also those sent
+  // to the list, the field's focus proxy), text pasted or dropped, and text
+  // committed by an input method, which arrives without a key release.
+  // The caller's setEditText is no edit and does not come here.
+  connect(comboBoxHalftoneLine_->lineEdit(), &QLineEdit::textEdited, this, [this] {
     if (!isVisible()) return;
     UpdateHalftone();
     UpdateView();
@@ -145,16 +148,4 @@ void TFormLayerHalftone::OnShow() { UpdateView(); }
 
 void TFormLayerHalftone::OnActivate() {
   if (bitBtnOk_->isEnabled()) bitBtnOk_->setFocus();
-}
-
-bool TFormLayerHalftone::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == comboBoxHalftoneLine_ || watched == comboBoxHalftoneLine_->lineEdit()) &&
-      event->type() == QEvent::KeyRelease) {
-    // A held key repeats its release too; the count applies once per key.
-    if (!static_cast<QKeyEvent*>(event)->isAutoRepeat() && isVisible()) {
-      UpdateHalftone();
-      UpdateView();
-    }
-  }
-  return platform::ModalDialog::eventFilter(watched, event);
 }

@@ -61,7 +61,6 @@ class TFormLayerHalftone : public platform::ModalDialog {
  protected:
   void OnShow() override;
   void OnActivate() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CheckBoxHalftoneClick();

@@ -37,6 +37,7 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -308,11 +309,17 @@ void TFormLayer::LayerItemClick() {
   CaptionCustomItems(layerAddCustomItem_, "LayerAddCustom%1Item", s.custom);
 }
 
-void TFormLayer::CaptionCustomItems(QMenu* menu, const char* pattern, const std::array<TPresetCaption, 8>& captions) {
+void TFormLayer::CaptionCustomItems(QMenu* menu, const char* pattern,
+                                    const std::array<TPresetCaption, 8>& captions) const {
+  // A name is typed without a limit: cut to its room with "…" at the end,
+  // before the accelerator's "&" are doubled, it keeps the menu narrow.
+  const QFontMetrics metrics(menu->font());
   for (int i = 0; i < kCustomSlots; ++i) {
     QAction* a = menu->findChild<QAction*>(QString::fromLatin1(pattern).arg(i));
     if (!a) continue;
-    a->setText(neet::ToQString(captions[size_t(i)].text));
+    TCustomLayerPreset shown = custom_[size_t(i)];
+    shown.name = neet::FromQString(metrics.elidedText(neet::ToQString(shown.name), Qt::ElideRight, kPresetNameRoom));
+    a->setText(neet::ToQString(CustomPresetCaption(i, shown).text));
     a->setEnabled(captions[size_t(i)].enabled);
   }
 }
@@ -488,11 +495,14 @@ void TFormLayer::LayerAddCustomCurrentItemClick() {
   const neet::CMangaLayer* layer = ActiveLayerOf(Document(), &index);
   TFormCustomLayer* dialog = FormCustomLayer.get();
   if (!layer || !dialog) return;
+  // Another edit (a fill or a conversion whose progress lets the menus
+  // through) is still changing the layer: what it holds now is half done.
+  if (neet::EventLocked()) return;
   dialog->Load(custom_, layer->Name(), CustomPresetDescription(*layer));
   if (dialog->ShowModal() != platform::kModalOk) return;
   // The modal loop may have closed the document.
   layer = ActiveLayerOf(Document(), &index);
-  if (!layer) return;
+  if (!layer || neet::EventLocked()) return;
   custom_[size_t(dialog->Slot())] = CaptureCustomPreset(*layer, dialog->Name());
 }
 

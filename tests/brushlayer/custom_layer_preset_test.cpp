@@ -1,17 +1,22 @@
 // The custom layer presets without a window: captions, the preselected
 // slot, the description, capturing a layer and adding one from a preset
-// (codes checked on use), and the Layer menu's state.
+// (codes checked on use), the presets through the settings file, and the
+// Layer menu's state.
 #include "app/brushlayer/custom_layer_preset.h"
 #include "app/brushlayer/layer_menu_state.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/base/config_file.h"
 #include "engine/base/messages/messages_engine.h"
+#include "engine/base/file_access.h"
+#include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_system.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/undo_types.h"
 #include "tests/document/flatten_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -187,6 +192,83 @@ TEST(CustomLayerPresetTest, FullDocumentAddsNothing) {
   preset.name = L"x";
   EXPECT_FALSE(AddCustomLayer(d.doc, &d.undo, preset));
   EXPECT_EQ(d.LastStep(), "");
+}
+
+// Another edit (a fill or conversion whose progress window lets the menus
+// through) still holds the edit lock: a preset adds nothing until it ends,
+// and the add hands its own lock back.
+TEST(CustomLayerPresetTest, AddWaitsForAnEditInProgress) {
+  Doc d;
+  TCustomLayerPreset preset;
+  preset.name = L"Sketch";
+  {
+    neet::CEventLockScope other;
+    ASSERT_TRUE(other.Held());
+    EXPECT_FALSE(AddCustomLayer(d.doc, &d.undo, preset));
+    EXPECT_EQ(d.doc.LayerNum(), 1);
+    EXPECT_EQ(d.LastStep(), "");
+  }
+  EXPECT_TRUE(AddCustomLayer(d.doc, &d.undo, preset));
+  EXPECT_EQ(d.doc.LayerNum(), 2);
+  EXPECT_FALSE(neet::EventLocked());
+}
+
+// A layer of every kind captured, written to a settings file at exit, read
+// at the next start and added again: the kind it adds and the properties
+// it carries. Colours come back opaque; only the 8-bit one keeps a screen.
+TEST(CustomLayerPresetTest, EveryKindThroughTheSettingsFile) {
+  Doc d;
+  struct Case {
+    neet::TLayerType captured;
+    neet::TLayerMode mode;
+    neet::TLayerType added;
+  };
+  const Case cases[] = {
+      {neet::layerType1, neet::layerModeMul, neet::layerType1},
+      {neet::layerType8, neet::layerModeScreen, neet::layerType8},
+      {neet::layerType32, neet::layerModeBurn, neet::layerType32},
+      {neet::layerTypeVector, neet::layerModeDiff, neet::layerTypeVector},
+      {neet::layerTypeText, neet::layerModeDark, neet::layerType1},
+      {neet::layerTypeFolder, neet::layerModeThrough, neet::layerTypeFolder},
+  };
+  TCustomLayerPresets presets;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    neet::CMangaLayer* layer = Append(d.doc, cases[i].captured, int(10 + i));
+    layer->SetMode(cases[i].mode);
+    layer->SetAlpha(uint8_t(40 + i * 30));
+    layer->SetDraft(i % 2 == 0);
+    layer->SetColor(neet::Bpp32(0x80102030u + uint32_t(i)));
+    layer->SetHalftone(neet::halftoneYLine, 35, true);
+    presets[i] = CaptureCustomPreset(*layer, L"kind & " + std::to_wstring(i));
+  }
+  testing_support::TempDir dir;
+  const std::wstring path = neet::FromFileSystemPath(dir.file("config.xml"));
+  neet::CConfigFile written;
+  WriteCustomLayerPresets(written, "LayerWindow", presets);
+  ASSERT_TRUE(written.Save(path));
+  neet::CConfigFile read;
+  ASSERT_TRUE(read.Open(path));
+  TCustomLayerPresets again;
+  ReadCustomLayerPresets(read, "LayerWindow", again);
+
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(AddCustomLayer(d.doc, &d.undo, again[i]));
+    const neet::CMangaLayer* added = d.Active();
+    EXPECT_EQ(added->Type(), cases[i].added);
+    EXPECT_EQ(added->Mode(), cases[i].mode);
+    EXPECT_EQ(added->Alpha(), 40 + i * 30);
+    EXPECT_EQ(added->Draft(), i % 2 == 0);
+    EXPECT_EQ(added->Name(), L"kind & " + std::to_wstring(i));
+    if (cases[i].added == neet::layerType1 || cases[i].added == neet::layerType8) {
+      EXPECT_EQ(added->Color(), neet::Bpp32(0xff102030u + uint32_t(i)));
+    }
+    if (cases[i].added == neet::layerType8) {
+      EXPECT_EQ(added->HalftoneType(), neet::halftoneCircle);
+      EXPECT_EQ(added->HalftoneLine(), 35);
+    }
+  }
+  EXPECT_TRUE(again[6].name.empty());
 }
 
 TEST(LayerMenuStateTest, Rules) {

@@ -10,8 +10,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -413,6 +416,35 @@ TEST_F(FormLayerHalftoneTest, KeysTypedWhereTheFocusIsApplyEachKey) {
     for (int y = 0; y < before.Height(); ++y)
       for (int x = 0; x < before.Width(); ++x) changed += halftone.Preview().PixelGet(x, y) != before.PixelGet(x, y);
     EXPECT_GT(changed, 0);
+    return platform::kModalCancel;
+  });
+  halftone.ShowModal();
+}
+
+// Text that comes without a key of its own: pasted from the field's menu,
+// or committed by an input method (full-width digits, as a Japanese one
+// gives them). Each applies at once and the preview follows.
+TEST_F(FormLayerHalftoneTest, PastedAndInputMethodTextApplies) {
+  neet::CMangaLayer* tone = doc.d.At(L::kTone);
+  doc.d.doc.SetActive(L::kTone);
+  halftone.LoadControls(tone->HalftoneType(), tone->HalftoneLine());
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    QLineEdit* edit = halftone.ComboBoxHalftoneLine()->lineEdit();
+    const neet::CImage32 before = halftone.Preview();
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("35"));
+    edit->paste();
+    EXPECT_EQ(tone->HalftoneLine(), 35);
+    int changed = 0;
+    for (int y = 0; y < before.Height(); ++y)
+      for (int x = 0; x < before.Width(); ++x) changed += halftone.Preview().PixelGet(x, y) != before.PixelGet(x, y);
+    EXPECT_GT(changed, 0);
+    edit->selectAll();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("２５"));
+    QCoreApplication::sendEvent(edit, &commit);
+    EXPECT_EQ(edit->text(), QStringLiteral("２５"));
+    EXPECT_EQ(tone->HalftoneLine(), 25);
     return platform::kModalCancel;
   });
   halftone.ShowModal();

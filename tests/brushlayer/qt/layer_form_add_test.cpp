@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -58,6 +59,7 @@
 #include "app/windows/form_undo.h"
 #include "platform/os/file_dialogs.h"
 #include "platform/qt/panel_widget.h"
+#include "platform/qt/qt_strings.h"
 #include "tests/view/view_fixture.h"
 #include "tests/windows/shell_fixture.h"
 
@@ -804,6 +806,75 @@ TEST_F(LayerFormAddTest, PresetsThroughTheDialogAndTheMenus) {
   form.AddCustomLayer(8);
   form.AddCustomLayer(-1);
   EXPECT_EQ(doc.d.doc.LayerNum(), count + 2);
+}
+
+// Another edit still holds the edit lock (its progress window lets the
+// menus through): capturing asks nothing and stores nothing, and a preset
+// adds no layer, until the edit is over.
+TEST_F(LayerFormAddTest, PresetsWaitForAnEditInProgress) {
+  doc.d.doc.SetActive(L::kTone);
+  form.CustomLayers()[0].name = L"Sketch";
+  bool asked = false;
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    asked = true;
+    custom.EditName()->setText(QStringLiteral("Late"));
+    return platform::kModalOk;
+  });
+  const int count = doc.d.doc.LayerNum();
+  const std::string step = doc.LastStep();
+  {
+    neet::CEventLockScope other;
+    ASSERT_TRUE(other.Held());
+    form.LayerAddCustomCurrentItemClick();
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(form.CustomLayers()[1].name.empty());
+    form.AddCustomLayer(0);
+    EXPECT_EQ(doc.d.doc.LayerNum(), count);
+    EXPECT_EQ(doc.LastStep(), step);
+  }
+  form.LayerAddCustomCurrentItemClick();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(form.CustomLayers()[1].name, L"Late");
+  form.AddCustomLayer(0);
+  EXPECT_EQ(doc.d.doc.LayerNum(), count + 1);
+}
+
+// A name typed without a limit fits the menus and the slot list, cut with
+// "…" at the end; the accelerator and the stored name stay whole.
+TEST_F(LayerFormAddTest, LongPresetNamesFitTheMenus) {
+  std::wstring name = L"Ink & tone ";
+  while (name.size() < 400) name += L"very long preset name ";
+  form.CustomLayers()[0].name = name;
+  const std::wstring shortName = L"Short";
+  form.CustomLayers()[1].name = shortName;
+  form.LayerItemClick();
+  form.SpeedButtonAddCustomClick();
+  form.PopupMenuCustom()->hide();
+  for (const auto& [menu, entry] : {std::pair(form.LayerAddCustomItem(), "LayerAddCustom0Item"),
+                                    std::pair(form.PopupMenuCustom(), "Custom0Item")}) {
+    const QString text = menu->findChild<QAction*>(entry)->text();
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("&1 Ink && tone ")));
+    EXPECT_TRUE(text.endsWith(QChar(0x2026)));
+    const QFontMetrics metrics(menu->font());
+    EXPECT_LE(metrics.horizontalAdvance(text.mid(3).replace(QStringLiteral("&&"), QStringLiteral("&"))),
+              TFormLayer::kPresetNameRoom);
+  }
+  EXPECT_EQ(form.PopupMenuCustom()->findChild<QAction*>("Custom1Item")->text(), QStringLiteral("&2 Short"));
+  EXPECT_LT(form.PopupMenuCustom()->sizeHint().width(), 2 * TFormLayer::kPresetNameRoom);
+
+  doc.d.doc.SetActive(L::kTone);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    QComboBox* slots = custom.ComboBox();
+    EXPECT_TRUE(slots->itemText(0).endsWith(QChar(0x2026)));
+    EXPECT_LE(slots->fontMetrics().horizontalAdvance(slots->itemText(0)), slots->width());
+    EXPECT_EQ(slots->itemText(1), QStringLiteral("Short"));
+    custom.EditName()->setText(neet::ToQString(name + L"again"));
+    slots->setCurrentIndex(0);
+    return platform::kModalOk;
+  });
+  form.LayerAddCustomCurrentItemClick();
+  EXPECT_EQ(form.CustomLayers()[0].name, name + L"again");
 }
 
 }  // namespace
