@@ -6,6 +6,7 @@
 #include "engine/base/stale_work_files.h"
 #include "engine/base/system_services.h"
 #include "engine/base/text_encoding.h"
+#include "engine/document/manga_document_base.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_vector.h"
@@ -99,6 +100,11 @@ bool IsSavableExt(const std::wstring& e) {
 int ClampJpegQuality(int quality) { return std::clamp(quality, kJpegQualityMin, kJpegQualityMax); }
 
 bool ExportDialogNeeded(bool alphaEnabled, int quality) { return quality != 0 || alphaEnabled; }
+
+bool FileKeepsResolution(const std::wstring& e, int dpi) {
+  const bool picture = e == L".png" || e == L".jpg" || e == L".jpeg";
+  return !picture || dpi == neet::CMangaDocumentBase::kDefaultDpi;
+}
 
 bool LayerCoversCanvasOpaque(const neet::CMangaLayer& layer, int canvasWidth, int canvasHeight) {
   if (layer.Type() != neet::layerType32 || !layer.Visible() || layer.Alpha() != 255) return false;

@@ -40,6 +40,12 @@ int ClampJpegQuality(int quality);
 // quality (not 0) or transparency the format can keep.
 bool ExportDialogNeeded(bool alphaEnabled, int quality);
 
+// Whether a file of the format gives the document's resolution back when
+// opened: the layered formats, PSD, BMP and TIFF store it; PNG and JPEG
+// pictures are written without one and open at the default 600 dpi, so
+// only a document of that resolution keeps it there.
+bool FileKeepsResolution(const std::wstring& lowerExt, int dpi);
+
 // The single layer may go out without transparency: a visible 32-bit layer
 // at full opacity that covers the canvas exactly and whose every pixel is
 // opaque. A hidden, translucent or offset layer leaves holes in the

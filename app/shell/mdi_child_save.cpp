@@ -300,6 +300,9 @@ bool TMDIChild::ExportProject(const std::wstring& path, const std::wstring& ext,
   const bool written = WriteDocument(path, ext, stopped, flattened);
   if (cancelled) *cancelled = stopped;
   if (!written) return false;
+  // Opened again, the picture would come back at another resolution (and
+  // print at another size): the document keeps its own until saved whole.
+  if (!export_rules::FileKeepsResolution(ext, core_->Dpi())) flattened = true;
   AfterExport(path, addToRecent, flattened);
   return true;
 }

@@ -436,19 +436,26 @@ TEST_F(SaveTest, FlatExportOfLayersKeepsTheDocumentModified) {
 // One colour layer over the transparent background: a picture without
 // transparency loses what the layer leaves uncovered, so the document stays
 // modified; one that keeps it, or a layer that covers the canvas, saves it.
-TEST_F(SaveTest, PictureWithoutTheLayersTransparencyKeepsTheDocumentModified) {
+// PNG and JPEG pictures hold no resolution and open again at 600 dpi: a
+// document of another one stays modified after them too; BMP and TIFF keep
+// it.
+TEST_F(SaveTest, PictureWithoutTheLayersTransparencyOrResolutionKeepsTheDocumentModified) {
   const struct {
     const char* file;
     bool opaque;  // the layer covers the canvas
     bool alpha;   // transparency kept in the export settings
+    int dpi;
     bool modified;
-  } cases[] = {{"clear.bmp", false, false, true},  {"clear.tif", false, false, true},
-               {"clear.jpg", false, false, true},  {"clear.png", false, false, true},
-               {"kept.png", false, true, false},   {"full.bmp", true, false, false},
-               {"full.jpg", true, false, false}};
+  } cases[] = {{"clear.bmp", false, false, 600, true}, {"clear.tif", false, false, 600, true},
+               {"clear.jpg", false, false, 600, true}, {"clear.png", false, false, 600, true},
+               {"kept.png", false, true, 600, false},  {"full.bmp", true, false, 600, false},
+               {"full.jpg", true, false, 600, false},  {"full.png", true, false, 600, false},
+               {"350.png", true, false, 350, true},    {"350.jpg", true, false, 350, true},
+               {"350.bmp", true, false, 350, false},   {"350.tif", true, false, 350, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     TMDIChild* child = NewDocument(40, 30, neet::layerType32);
+    child->Core()->SetDpi(c.dpi);
     neet::CImageTile32& image = child->Core()->ActiveLayer()->Image32();
     const neet::CFillInfo<neet::TBpp32> paint{0, 255, neet::Bpp32(0xffc86432u)};
     if (c.opaque) {

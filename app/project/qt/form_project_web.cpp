@@ -1,6 +1,5 @@
 #include "engine/base/config_file.h"
 #include "engine/base/messages/messages_window.h"
-#include "engine/base/number_strings.h"
 
 #include "app/project/qt/form_project_web.h"
 
@@ -13,14 +12,17 @@
 
 #include "app/project/project_export.h"
 #include "app/windows/page_range.h"
+#include "app/windows/small_dialog_values.h"
 #include "platform/qt/change_events.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
 
 namespace {
 
+// A size typed past the int range is still a size, the largest there is:
+// it is capped at 5000 as any other too large, not left to stop the export.
 bool WholeNumber(const QComboBox* box, int32_t& value) {
-  return neet::ParseTypedInt32(box->currentText().trimmed().toStdString(), value);
+  return dialog_values::ParseWholeSaturated(box->currentText().trimmed().toStdString(), value);
 }
 
 QComboBox* SizeBox(QWidget* parent, const char* name, int x, int y) {

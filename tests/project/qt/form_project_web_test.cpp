@@ -49,6 +49,22 @@ TEST_F(FormProjectWebTest, SizesAreCappedAndMirroredWhileEqual) {
   EXPECT_EQ(h, 1);
 }
 
+// A number too long for an int, pasted or typed with a minus sign (which
+// nothing caps), asks for the limit like any other number past it; it does
+// not turn OK into no export at all.
+TEST_F(FormProjectWebTest, SizesPastTheNumberRangeAreCappedToo) {
+  form.ComboBoxWidth->lineEdit()->selectAll();
+  form.ComboBoxWidth->lineEdit()->insert(QStringLiteral("99999999999"));
+  EXPECT_EQ(form.ComboBoxWidth->currentText(), QStringLiteral("5000"));
+  EXPECT_EQ(form.ComboBoxHeight->currentText(), QStringLiteral("5000"));
+  form.CheckBoxAspect->setChecked(false);
+  TypeInto(form.ComboBoxHeight, QStringLiteral("-99999999999"));
+  int w = 0, h = 0;
+  ASSERT_TRUE(form.MaxSize(w, h));
+  EXPECT_EQ(w, 5000);
+  EXPECT_EQ(h, 1);
+}
+
 TEST_F(FormProjectWebTest, JpegIsAlwaysColourAndTheProjectPreparesTheRest) {
   form.PrepareForProject(5, 3, false);
   EXPECT_FALSE(form.CheckBoxNombre->isEnabled());
