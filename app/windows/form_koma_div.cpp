@@ -61,8 +61,12 @@ TFormKomaDiv::TFormKomaDiv(QWidget* parent) : ValueDialog(parent, false) {
     upDown->SetMin(e.min);
     upDown->SetMax(e.max);
     upDown->SetPosition(e.position);
-    // The gaps are taken as typed, beyond the arrows' range.
-    upDown->SetKeepsTypedText(e.editOut == &editFrameMarginX_ || e.editOut == &editFrameMarginY_);
+    // The gaps are taken as typed, beyond the arrows' range; a count typed
+    // beyond its range takes the nearest end (150 rows are 100, not the 15
+    // typed on the way).
+    const bool gap = e.editOut == &editFrameMarginX_ || e.editOut == &editFrameMarginY_;
+    upDown->SetKeepsTypedText(gap);
+    upDown->SetLimitsTyped(!gap);
     *e.editOut = edit;
     *e.upDownOut = upDown;
   }
@@ -92,8 +96,10 @@ TFormKomaDiv::TFormKomaDiv(QWidget* parent) : ValueDialog(parent, false) {
     connect(edit, &QLineEdit::textEdited, this, [this] { CountChanged(); });
 }
 
-int TFormKomaDiv::Rows() { return upDownRow_->Position(); }
-int TFormKomaDiv::Columns() { return upDownColumn_->Position(); }
+// Read while the user types too (preview, OK's state): the text stays as
+// typed until the typing is finished.
+int TFormKomaDiv::Rows() { return upDownRow_->TypedLimited(); }
+int TFormKomaDiv::Columns() { return upDownColumn_->TypedLimited(); }
 int TFormKomaDiv::MarginX() const { return dialog_values::FrameMargin(editFrameMarginX_->text().trimmed().toStdString()); }
 int TFormKomaDiv::MarginY() const { return dialog_values::FrameMargin(editFrameMarginY_->text().trimmed().toStdString()); }
 int TFormKomaDiv::Unit() const { return comboBoxFrameMarginUnit_->currentIndex(); }

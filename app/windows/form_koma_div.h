@@ -23,6 +23,7 @@ class TFormKomaDiv : public ValueDialog {
  public:
   explicit TFormKomaDiv(QWidget* parent = nullptr);
 
+  // The counts, 1..100; a whole number typed beyond that is its nearest end.
   int Rows();
   int Columns();
   // The typed gaps (0 when not an integer), kept within ±32760 so that the
