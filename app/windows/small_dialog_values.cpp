@@ -86,7 +86,10 @@ bool ParseRotation(const std::string& text, bool clockwise, double& radians) {
 
 std::string RotationText(double radians, bool clockwise) {
   const double degrees = (clockwise ? -radians : radians) / neet::kPi * 180;
-  return Fixed(degrees, 1);
+  // No turn (a drag straight out from the centre, or one back to where it
+  // began) reads 0.0 in either direction, never "-0.0".
+  std::string text = Fixed(degrees, 1);
+  return text == "-0.0" ? std::string("0.0") : text;
 }
 
 int ResolutionDpi(const std::string& text) {

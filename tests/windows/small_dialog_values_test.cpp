@@ -124,6 +124,9 @@ TEST(SmallDialogValues, RotationAngleAndText) {
   EXPECT_DOUBLE_EQ(r, neet::kPi / 2);
   EXPECT_EQ(RotationText(-neet::kPi / 2, true), "90.0");
   EXPECT_EQ(RotationText(-neet::kPi / 2, false), "-90.0");
+  // No turn, or less than the decimal shown, is 0.0 in both directions.
+  for (const double radians : {0.0, -0.0, 1e-5, -1e-5})
+    for (const bool clockwise : {true, false}) EXPECT_EQ(RotationText(radians, clockwise), "0.0") << radians;
 }
 
 }  // namespace
