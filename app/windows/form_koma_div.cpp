@@ -10,7 +10,6 @@
 #include <QPushButton>
 
 #include "app/registry/shell_host.h"
-#include "app/windows/small_dialog_values.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/up_down.h"
 
@@ -100,8 +99,10 @@ TFormKomaDiv::TFormKomaDiv(QWidget* parent) : ValueDialog(parent, false) {
 // typed until the typing is finished.
 int TFormKomaDiv::Rows() { return upDownRow_->TypedLimited(); }
 int TFormKomaDiv::Columns() { return upDownColumn_->TypedLimited(); }
-int TFormKomaDiv::MarginX() const { return dialog_values::FrameMargin(editFrameMarginX_->text().trimmed().toStdString()); }
-int TFormKomaDiv::MarginY() const { return dialog_values::FrameMargin(editFrameMarginY_->text().trimmed().toStdString()); }
+dialog_values::FrameGaps TFormKomaDiv::Gaps() const {
+  return dialog_values::ReadFrameGaps(editFrameMarginX_->text().trimmed().toStdString(),
+                                      editFrameMarginY_->text().trimmed().toStdString());
+}
 int TFormKomaDiv::Unit() const { return comboBoxFrameMarginUnit_->currentIndex(); }
 
 void TFormKomaDiv::InitMargin() {

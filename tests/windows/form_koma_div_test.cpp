@@ -140,8 +140,8 @@ TEST_F(FormKomaDivTest, GapsComeFromTheSettingsOnlyAtTheFirstOpening) {
         form.ComboBoxFrameMarginUnit()->setCurrentIndex(0);
       },
       true);
-  EXPECT_EQ(form.MarginX(), 32760);  // saturated: the division multiplies it
-  EXPECT_EQ(form.MarginY(), 12);     // in range: as typed
+  EXPECT_EQ(form.Gaps().horizontal, dialog_values::kFrameGapMax);
+  EXPECT_EQ(form.Gaps().vertical, 12);
   EXPECT_EQ(form.Unit(), 0);
   shell.system.frameMarginX = 1;
   Run(
@@ -154,7 +154,7 @@ TEST_F(FormKomaDivTest, GapsComeFromTheSettingsOnlyAtTheFirstOpening) {
         Type(form.EditFrameMarginX(), QStringLiteral("x"));
       },
       true);
-  EXPECT_EQ(form.MarginX(), 0);
+  EXPECT_EQ(form.Gaps().horizontal, 0);
 }
 
 }  // namespace
