@@ -19,7 +19,6 @@
 #include "app/registry/form_update.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/click_menu_items.h"
-#include "app/shell/frame_division_margins.h"
 #include "app/shell/layer_locked_message.h"
 #include "app/shell/main_form.h"
 #include "app/windows/form_align.h"
@@ -169,8 +168,7 @@ void TMDIChild::DivFrameRectN() {
   const MenuPoint at = MenuClickPoint();
   if (!FormKomaDiv || FormKomaDiv->ShowModal() != platform::kModalOk) return;
   neet::CWaitCursorScope wait;
-  const FrameDivisionGaps gaps = FrameDivisionMargins(FormKomaDiv->EditFrameMarginX()->text().trimmed().toStdString(),
-                                                      FormKomaDiv->EditFrameMarginY()->text().trimmed().toStdString());
+  const dialog_values::FrameGaps gaps = FormKomaDiv->Gaps();
   neet::EventDivFrameRectN(&event_, int(at.snapX), int(at.snapY), FormKomaDiv->Rows(),
                            FormKomaDiv->Columns(), gaps.horizontal, gaps.vertical, FormKomaDiv->Unit());
   AfterDivision(main_);

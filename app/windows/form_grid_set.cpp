@@ -96,6 +96,8 @@ TFormGridSet::TFormGridSet(QWidget* parent) : ValueDialog(parent, false) {
   upDownZoom_->SetMin(CMainConfig::kGridZoomMin);
   upDownZoom_->SetMax(CMainConfig::kGridZoomMax);
   upDownZoom_->SetPosition(8);
+  // 300 typed is the largest unit, not the 30 typed on the way.
+  upDownZoom_->SetLimitsTyped(true);
   Caption(this, "LabelPx", QStringLiteral("px"), 180, 108);
 
   PlaceButtons((kGridDialogWidth - 158) / 2, 130);
@@ -133,6 +135,6 @@ int TFormGridSet::Execute(neet::CMangaSystem& system) {
         dialog_values::ParseWholeSaturated(Text(editHeightPixel_), h))
       system.SetGridPixel(w, h);
   }
-  system.gridZoom = upDownZoom_->Position();
+  system.gridZoom = upDownZoom_->TakeTyped();
   return result;
 }

@@ -10,7 +10,6 @@
 #include <QPushButton>
 
 #include "app/registry/shell_host.h"
-#include "app/windows/small_dialog_values.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/up_down.h"
 
@@ -61,8 +60,12 @@ TFormKomaDiv::TFormKomaDiv(QWidget* parent) : ValueDialog(parent, false) {
     upDown->SetMin(e.min);
     upDown->SetMax(e.max);
     upDown->SetPosition(e.position);
-    // The gaps are taken as typed, beyond the arrows' range.
-    upDown->SetKeepsTypedText(e.editOut == &editFrameMarginX_ || e.editOut == &editFrameMarginY_);
+    // The gaps are taken as typed, beyond the arrows' range; a count typed
+    // beyond its range takes the nearest end (150 rows are 100, not the 15
+    // typed on the way).
+    const bool gap = e.editOut == &editFrameMarginX_ || e.editOut == &editFrameMarginY_;
+    upDown->SetKeepsTypedText(gap);
+    upDown->SetLimitsTyped(!gap);
     *e.editOut = edit;
     *e.upDownOut = upDown;
   }
@@ -92,10 +95,14 @@ TFormKomaDiv::TFormKomaDiv(QWidget* parent) : ValueDialog(parent, false) {
     connect(edit, &QLineEdit::textEdited, this, [this] { CountChanged(); });
 }
 
-int TFormKomaDiv::Rows() { return upDownRow_->Position(); }
-int TFormKomaDiv::Columns() { return upDownColumn_->Position(); }
-int TFormKomaDiv::MarginX() const { return dialog_values::FrameMargin(editFrameMarginX_->text().trimmed().toStdString()); }
-int TFormKomaDiv::MarginY() const { return dialog_values::FrameMargin(editFrameMarginY_->text().trimmed().toStdString()); }
+// Read while the user types too (preview, OK's state): the text stays as
+// typed until the typing is finished.
+int TFormKomaDiv::Rows() { return upDownRow_->TypedLimited(); }
+int TFormKomaDiv::Columns() { return upDownColumn_->TypedLimited(); }
+dialog_values::FrameGaps TFormKomaDiv::Gaps() const {
+  return dialog_values::ReadFrameGaps(editFrameMarginX_->text().trimmed().toStdString(),
+                                      editFrameMarginY_->text().trimmed().toStdString());
+}
 int TFormKomaDiv::Unit() const { return comboBoxFrameMarginUnit_->currentIndex(); }
 
 void TFormKomaDiv::InitMargin() {

@@ -6,6 +6,7 @@
 // values afterwards until "Initialize".
 #include "engine/image/image_view.h"
 
+#include "app/windows/small_dialog_values.h"
 #include "app/windows/value_dialog.h"
 
 class QComboBox;
@@ -23,12 +24,11 @@ class TFormKomaDiv : public ValueDialog {
  public:
   explicit TFormKomaDiv(QWidget* parent = nullptr);
 
+  // The counts, 1..100; a whole number typed beyond that is its nearest end.
   int Rows();
   int Columns();
-  // The typed gaps (0 when not an integer), kept within ±32760 so that the
-  // division's arithmetic cannot overflow; values in range as typed.
-  int MarginX() const;
-  int MarginY() const;
+  // The typed gaps as the division takes them (dialog_values::ReadFrameGaps).
+  dialog_values::FrameGaps Gaps() const;
   // 0 millimetres, 1 pixels.
   int Unit() const;
 

@@ -45,10 +45,14 @@ int HomoPer(const std::string& text) {
   return 100;
 }
 
-int32_t FrameMargin(const std::string& text) {
-  int32_t v = 0;
-  if (!neet::ParseTypedInt32(text, v)) return 0;
-  return std::clamp(v, -kFrameMarginLimit, kFrameMarginLimit);
+FrameGaps ReadFrameGaps(const std::string& horizontal, const std::string& vertical) {
+  FrameGaps gaps;
+  int32_t value = 0;
+  if (!neet::ParseTypedInt32(horizontal, value)) return gaps;
+  gaps.horizontal = std::clamp<int32_t>(value, 0, kFrameGapMax);
+  value = 0;
+  if (neet::ParseTypedInt32(vertical, value)) gaps.vertical = std::clamp<int32_t>(value, 0, kFrameGapMax);
+  return gaps;
 }
 
 double SaturateMove(double pixels) {
@@ -86,7 +90,10 @@ bool ParseRotation(const std::string& text, bool clockwise, double& radians) {
 
 std::string RotationText(double radians, bool clockwise) {
   const double degrees = (clockwise ? -radians : radians) / neet::kPi * 180;
-  return Fixed(degrees, 1);
+  // No turn (a drag straight out from the centre, or one back to where it
+  // began) reads 0.0 in either direction, never "-0.0".
+  std::string text = Fixed(degrees, 1);
+  return text == "-0.0" ? std::string("0.0") : text;
 }
 
 int ResolutionDpi(const std::string& text) {

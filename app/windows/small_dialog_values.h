@@ -19,11 +19,18 @@ int HomoValue(const std::string& text);
 // Its percentage: 100 unreadable, 0 below 0, v × 100 ÷ 255 up to 255, else 100.
 int HomoPer(const std::string& text);
 
-// Frame gaps reach the division edit, which multiplies them; beyond ±32760
-// they would overflow before it refuses the cells. Values in range stay.
-inline constexpr int32_t kFrameMarginLimit = 32760;
-// The gap text as an integer (0 when it is not one), saturated.
-int32_t FrameMargin(const std::string& text);
+// The two gap texts of the frame-division dialog as the division takes
+// them: whole numbers in pixels or millimetres, 0 for a text that is not
+// one. The vertical text is read only when the horizontal one is a number
+// (a wrong first entry voids both, so the user sees at once that the gaps
+// were not taken). Gaps are kept within 0..kFrameGapMax: a negative gap
+// would overlap the cells and a huge one only empties them.
+struct FrameGaps {
+  int horizontal = 0;
+  int vertical = 0;
+};
+inline constexpr int kFrameGapMax = 10000;
+FrameGaps ReadFrameGaps(const std::string& horizontal, const std::string& vertical);
 
 // Move offsets in pixels are kept within ±65520 so that a typed "1e300" cm
 // cannot make a layer grow without bound.

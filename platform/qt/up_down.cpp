@@ -116,7 +116,9 @@ void UpDown::SetBuddy(QLineEdit* edit) {
 void UpDown::SetBuddy(QComboBox* list) { SetBuddy(list ? list->lineEdit() : nullptr); }
 
 void UpDown::Step(Button button) {
-  const int from = Position();
+  // A box that takes a number typed past its range as the nearest end steps
+  // from that end too: Up after "150" in 1..100 is not the 16 after "15".
+  const int from = limitsTyped_ ? TypedLimited() : Position();
   if (OnChanging && !OnChanging()) return;
   // 64 bits: an increment near the int range must not wrap past the bounds.
   const long long to = (long long)from + (button == Button::Next ? increment_ : -(long long)increment_);

@@ -15,7 +15,8 @@
 //   (SetKeepsTypedText).
 // - A user's step (an arrow's press and each auto-repeat while it is held,
 //   Up/Down in the buddy) asks
-//   OnChanging (false refuses it), moves by Increment within the range, then
+//   OnChanging (false refuses it), moves by Increment within the range (from
+//   the nearest end of a number typed past it, with SetLimitsTyped), then
 //   runs OnClick with the arrow; code changes run neither.
 // - OnMouseDown and OnMouseUp report presses and releases on the arrows, in
 //   this widget's coordinates.

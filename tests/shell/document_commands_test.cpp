@@ -43,7 +43,6 @@
 #include "app/brushlayer/form_layer.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/command_rules.h"
-#include "app/shell/frame_division_margins.h"
 #include "app/windows/form_bg_color.h"
 #include "app/windows/form_koma_div.h"
 #include "app/windows/form_name.h"
@@ -67,23 +66,6 @@ using test_support::Pixels;
 
 QAction* MenuItem(QMenu* menu, const char* name) {
   return menu->findChild<QAction*>(QString::fromLatin1(name));
-}
-
-TEST(FrameDivisionMargins, WholeNumbersWithinRangeAndABadFirstVoidsBoth) {
-  const struct {
-    const char* x;
-    const char* y;
-    int h, v;
-  } cases[] = {
-      {"x", "5", 0, 0},   {"5", "x", 5, 0},     {"-3", "4", 0, 4},       {"4", "-3", 4, 0},
-      {"", "5", 0, 0},    {"3", "3", 3, 3},     {"20000", "10001", 10000, 10000},
-      {"1.5", "2", 0, 0}, {"2147483648", "1", 0, 0},
-  };
-  for (const auto& c : cases) {
-    const FrameDivisionGaps gaps = FrameDivisionMargins(c.x, c.y);
-    EXPECT_EQ(gaps.horizontal, c.h) << c.x << " / " << c.y;
-    EXPECT_EQ(gaps.vertical, c.v) << c.x << " / " << c.y;
-  }
 }
 
 class DocumentCommandsTest : public MainWindowFixture {

@@ -89,6 +89,41 @@ TEST(UpDown, FinishedTypingShowsTheNumberThatCounts) {
   EXPECT_EQ(updown.Position(), 2);
 }
 
+// A box that takes a number typed past its range as the nearest end: OK,
+// finishing the typing and the arrows all start from that end, never from
+// the part of the number that was in range on the way ("15" of "150").
+TEST(UpDown, LimitedTypingTakesTheNearestEnd) {
+  QLineEdit edit;
+  UpDown updown;
+  updown.SetMin(1);
+  updown.SetMax(100);
+  updown.SetBuddy(&edit);
+  updown.SetPosition(2);
+  updown.SetLimitsTyped(true);
+  struct Case {
+    const char* typed;
+    UpDown::Button step;
+    int limited, stepped;
+  } cases[] = {{"150", UpDown::Button::Next, 100, 100}, {"150", UpDown::Button::Prev, 100, 99},
+               {"-4", UpDown::Button::Next, 1, 2},      {"99999999999", UpDown::Button::Prev, 100, 99},
+               {"abc", UpDown::Button::Next, 5, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    updown.SetPosition(5);
+    // Typed one character at a time, as the user does.
+    edit.clear();
+    for (const char* p = c.typed; *p; ++p) {
+      edit.setText(edit.text() + QLatin1Char(*p));
+      updown.Position();  // the owner reads it as the user types
+    }
+    EXPECT_EQ(updown.TypedLimited(), c.limited);
+    EXPECT_EQ(edit.text(), c.typed) << "reading leaves the text alone";
+    updown.Step(c.step);
+    EXPECT_EQ(updown.Position(), c.stepped);
+    EXPECT_EQ(edit.text(), QString::number(c.stepped));
+  }
+}
+
 TEST(UpDown, UserStepsAskAndReport) {
   QComboBox list;
   list.setEditable(true);

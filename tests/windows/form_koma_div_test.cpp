@@ -60,6 +60,38 @@ TEST_F(FormKomaDivTest, OkOnlyForARealDivision) {
       false);
 }
 
+// A count typed beyond 1..100 takes the nearest end, not the part of it
+// that was in range on the way ("150" passes through 15).
+TEST_F(FormKomaDivTest, CountsTypedBeyondTheRangeTakeTheNearestEnd) {
+  struct Case {
+    const char *rows, *columns;
+    int expectRows, expectColumns;
+  };
+  const Case cases[] = {
+      {"150", "250", 100, 100},
+      {"0", "-7", 1, 1},
+      {"99999999999", "3", 100, 3},
+      {"x", "1", 2, 1},  // not a number: the last count stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " " << c.columns);
+    form.UpDownRow()->SetPosition(2);
+    form.UpDownColumn()->SetPosition(1);
+    Run(
+        [&] {
+          Type(form.EditRow(), QString::fromLatin1(c.rows));
+          Type(form.EditColumn(), QString::fromLatin1(c.columns));
+          // While typing: what OK would take, in the preview and OK's state.
+          EXPECT_EQ(form.BitBtnOk()->isEnabled(), c.expectRows * c.expectColumns > 1);
+        },
+        true);
+    EXPECT_EQ(form.Rows(), c.expectRows);
+    EXPECT_EQ(form.Columns(), c.expectColumns);
+    EXPECT_EQ(form.EditRow()->text(), QString::number(c.expectRows));
+    EXPECT_EQ(form.EditColumn()->text(), QString::number(c.expectColumns));
+  }
+}
+
 TEST_F(FormKomaDivTest, PreviewDrawsTheDivisionLines) {
   Run(
       [&] {
@@ -108,8 +140,8 @@ TEST_F(FormKomaDivTest, GapsComeFromTheSettingsOnlyAtTheFirstOpening) {
         form.ComboBoxFrameMarginUnit()->setCurrentIndex(0);
       },
       true);
-  EXPECT_EQ(form.MarginX(), 32760);  // saturated: the division multiplies it
-  EXPECT_EQ(form.MarginY(), 12);     // in range: as typed
+  EXPECT_EQ(form.Gaps().horizontal, dialog_values::kFrameGapMax);
+  EXPECT_EQ(form.Gaps().vertical, 12);
   EXPECT_EQ(form.Unit(), 0);
   shell.system.frameMarginX = 1;
   Run(
@@ -122,7 +154,7 @@ TEST_F(FormKomaDivTest, GapsComeFromTheSettingsOnlyAtTheFirstOpening) {
         Type(form.EditFrameMarginX(), QStringLiteral("x"));
       },
       true);
-  EXPECT_EQ(form.MarginX(), 0);
+  EXPECT_EQ(form.Gaps().horizontal, 0);
 }
 
 }  // namespace

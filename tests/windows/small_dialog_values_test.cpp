@@ -47,13 +47,21 @@ TEST(SmallDialogValues, WholeNumbersSaturate) {
   }
 }
 
-TEST(SmallDialogValues, FrameMarginSaturatesOnlyOutsideTheRange) {
-  EXPECT_EQ(FrameMargin("3"), 3);
-  EXPECT_EQ(FrameMargin("32760"), 32760);
-  EXPECT_EQ(FrameMargin("2147483647"), 32760);
-  EXPECT_EQ(FrameMargin("-2147483648"), -32760);
-  EXPECT_EQ(FrameMargin("x"), 0);
-  EXPECT_EQ(FrameMargin("99999999999"), 0);  // not an int at all
+TEST(SmallDialogValues, FrameGapsAreWholeNumbersWithinRangeAndABadFirstVoidsBoth) {
+  const struct {
+    const char* x;
+    const char* y;
+    int h, v;
+  } cases[] = {
+      {"x", "5", 0, 0},   {"5", "x", 5, 0},     {"-3", "4", 0, 4},       {"4", "-3", 4, 0},
+      {"", "5", 0, 0},    {"3", "3", 3, 3},     {"20000", "10001", 10000, 10000},
+      {"1.5", "2", 0, 0}, {"2147483648", "1", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const FrameGaps gaps = ReadFrameGaps(c.x, c.y);
+    EXPECT_EQ(gaps.horizontal, c.h) << c.x << " / " << c.y;
+    EXPECT_EQ(gaps.vertical, c.v) << c.x << " / " << c.y;
+  }
 }
 
 TEST(SmallDialogValues, MoveOffsetsSaturate) {
@@ -100,7 +108,7 @@ TEST(SmallDialogValues, MillimetreTextIgnoresTheLocale) {
 TEST(SmallDialogValues, FullWidthDigitsAreTheSameNumbers) {
   EXPECT_EQ(HomoValue("１２８"), 128);
   EXPECT_EQ(HomoPer("１２８"), 50);
-  EXPECT_EQ(FrameMargin("１２"), 12);
+  EXPECT_EQ(ReadFrameGaps("１２", "３").horizontal, 12);
   EXPECT_EQ(ResolutionDpi("３５０"), 350);
   int32_t whole = 0;
   EXPECT_TRUE(ParseWholeSaturated("－７", whole));
@@ -124,6 +132,9 @@ TEST(SmallDialogValues, RotationAngleAndText) {
   EXPECT_DOUBLE_EQ(r, neet::kPi / 2);
   EXPECT_EQ(RotationText(-neet::kPi / 2, true), "90.0");
   EXPECT_EQ(RotationText(-neet::kPi / 2, false), "-90.0");
+  // No turn, or less than the decimal shown, is 0.0 in both directions.
+  for (const double radians : {0.0, -0.0, 1e-5, -1e-5})
+    for (const bool clockwise : {true, false}) EXPECT_EQ(RotationText(radians, clockwise), "0.0") << radians;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <utility>
 
 #include "app/windows/form_grid_set.h"
 #include "app/windows/form_homo.h"
@@ -83,6 +84,22 @@ TEST_F(SmallDialogsTest, GridClampsThePageShownAndKeepsUnreadableSizes) {
     EXPECT_DOUBLE_EQ(system.grid.cmX, c.cmX);
     EXPECT_DOUBLE_EQ(system.grid.cmY, c.cmY);
     EXPECT_EQ(system.gridZoom, 16);  // taken from the up-down in every case
+  }
+}
+
+// The emphasis unit typed beyond 2..256 takes the nearest end, not the
+// part of it that was in range on the way ("300" passes through 30).
+TEST_F(SmallDialogsTest, GridEmphasisTypedBeyondTheRangeTakesTheNearestEnd) {
+  const std::pair<const char*, int> cases[] = {{"300", 256}, {"1", 2}, {"-40", 2}, {"99999999999", 256}, {"x", 8}};
+  TFormGridSet form;
+  for (const auto& [typed, expected] : cases) {
+    SCOPED_TRACE(typed);
+    neet::CMangaSystem system;
+    system.gridZoom = 8;
+    Answer([&](ModalDialog&) { Type(form.EditZoom(), QString::fromLatin1(typed)); }, true);
+    EXPECT_EQ(form.Execute(system), platform::kModalOk);
+    EXPECT_EQ(system.gridZoom, expected);
+    EXPECT_EQ(form.EditZoom()->text(), QString::number(expected));
   }
 }
 
