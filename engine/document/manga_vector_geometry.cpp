@@ -11,6 +11,7 @@
 
 #include "engine/base/arith.h"
 #include "engine/document/manga_document_base.h"
+#include "engine/document/manga_layer_detail.h"
 #include "engine/document/manga_vector.h"
 #include "engine/image/image_flip.h"
 #include "engine/image/rotate.h"
@@ -369,11 +370,19 @@ void TurnObject(CMangaVector& v, Turn turn) {
   } else if (prop.type == vectorTypeText) {
     // The text itself is not turned: its rectangle keeps the rendering's
     // size and is placed about the turned centre.
+    if (Quarter(turn)) {
+      const auto [x, y] = layer_detail::UprightCornerAfterQuarterTurn(turn == Turn::right, v.rect.x, v.rect.y,
+                                                                      v.rect.w, v.rect.h, v.DocumentWidth(),
+                                                                      v.DocumentHeight());
+      v.rect.x = x;
+      v.rect.y = y;
+      return;  // the thumbnail shows the unturned text
+    }
     CVector2<double> c(v.rect.x + v.rect.w * 0.5, v.rect.y + v.rect.h * 0.5);
     TurnPoint(turn, c, W, H);
     v.rect.x = TruncToInt32(c.x - v.rect.w * 0.5);
     v.rect.y = TruncToInt32(c.y - v.rect.h * 0.5);
-    return;  // the thumbnail shows the unturned text
+    return;
   } else if (prop.TypeRect()) {
     v.rect = TurnRect(turn, v.rect, v.rect.w, v.rect.h, W, H);
   }
