@@ -165,10 +165,9 @@ bool CMangaEngine::Resample(int w, int h, ProgressCallback callback) {
   CBusyScope busy(*this);
   const int oldW = Width(), oldH = Height();
   OnResize(w, h);
-  const double fx = double(Width()) / oldW, fy = double(Height()) / oldH;
   bool resampled = true;
-  for (int i = 0; i < LayerNum(); ++i) resampled = m_layers[i]->Resample(fx, fy, true, callback) && resampled;
-  for (int i = 0; i < SelectNum(); ++i) m_selects[i]->Resample(Width(), Height(), callback);
+  for (int i = 0; i < LayerNum(); ++i) resampled = m_layers[i]->ResampleWithCanvas(oldW, oldH, callback) && resampled;
+  for (int i = 0; i < SelectNum(); ++i) resampled = m_selects[i]->Resample(Width(), Height(), callback) && resampled;
   SetActive(ActiveIndex());
   return resampled;
 }
