@@ -90,25 +90,29 @@ bool Quarter(Turn turn) { return turn == Turn::right || turn == Turn::left; }
 
 // The rectangle (x, y, w, h) shown as dw × dh document pixels, after the
 // turn: placed so that the shown area lands where the turn puts it, the
-// stored size exchanged by quarter turns.
+// stored size exchanged by quarter turns. A fractional corner is floored,
+// so that the turn back (an undo) meets the corner plus the same fraction
+// and floors to it again; truncation toward zero would move a picture that
+// hangs over an edge by a pixel.
 NRECT TurnRect(Turn turn, const NRECT& r, double dw, double dh, double W, double H) {
+  const auto corner = [](double v) { return TruncToInt32(std::floor(v)); };
   NRECT o = r;
   switch (turn) {
     case Turn::right:
-      o.Set(TruncToInt32(H - (r.y + dh)), r.x, r.h, r.w);
+      o.Set(corner(H - (r.y + dh)), r.x, r.h, r.w);
       break;
     case Turn::left:
-      o.Set(r.y, TruncToInt32(W - (r.x + dw)), r.h, r.w);
+      o.Set(r.y, corner(W - (r.x + dw)), r.h, r.w);
       break;
     case Turn::half:
-      o.x = TruncToInt32(W - (r.x + dw));
-      o.y = TruncToInt32(H - (r.y + dh));
+      o.x = corner(W - (r.x + dw));
+      o.y = corner(H - (r.y + dh));
       break;
     case Turn::mirror:
-      o.x = TruncToInt32(W - (r.x + dw));
+      o.x = corner(W - (r.x + dw));
       break;
     case Turn::upsideDown:
-      o.y = TruncToInt32(H - (r.y + dh));
+      o.y = corner(H - (r.y + dh));
       break;
   }
   return o;

@@ -315,6 +315,33 @@ TEST_F(VectorObject, TextObjectComesBackFromAQuarterTurnAndItsReverse) {
     }
 }
 
+// A placed picture shown at a fractional size (600 dpi on this 300 dpi
+// page) comes back to its pixel from a turn or flip and its reverse (what
+// undo does), also where it hangs over an edge of the page.
+TEST_F(VectorObject, PictureComesBackFromATurnAndItsReverse) {
+  CImageTile32 image;
+  Pattern(image, 201, 101);  // shown 100.5 × 50.5
+  using Turn = void (CMangaVector::*)();
+  const std::pair<Turn, Turn> turns[] = {{&CMangaVector::RotRight, &CMangaVector::RotLeft},
+                                         {&CMangaVector::RotLeft, &CMangaVector::RotRight},
+                                         {&CMangaVector::Rot180, &CMangaVector::Rot180},
+                                         {&CMangaVector::Mirror, &CMangaVector::Mirror},
+                                         {&CMangaVector::UpsideDown, &CMangaVector::UpsideDown}};
+  for (const auto& [x, y] : {std::pair{10, 20}, std::pair{950, 780}, std::pair{-40, -30}})
+    for (const auto& [there, back] : turns) {
+      CMangaVector picture;
+      picture.SetParent(&doc);
+      picture.SetImg32(image, vectorTypeImage);
+      picture.SetOffset(x, y);
+      const bool quarter = there == &CMangaVector::RotRight || there == &CMangaVector::RotLeft;
+      (picture.*there)();
+      if (quarter) doc.SetCanvasSize(doc.Height(), doc.Width());
+      (picture.*back)();
+      if (quarter) doc.SetCanvasSize(doc.Height(), doc.Width());
+      ExpectRect(picture.rect, x, y, 201, 101);
+    }
+}
+
 TEST_F(VectorObject, MirrorOfImageUsesShownSize) {
   CImageTile32 image;
   Pattern(image, 200, 100);
