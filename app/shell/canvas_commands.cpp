@@ -12,6 +12,7 @@
 #include "engine/edit/manga_undo_capture.h"
 #include "engine/edit/undo_types.h"
 #include "engine/view/manga_view.h"
+#include "engine/view/manga_view_floating.h"
 // Qt after this line.
 #include "app/shell/canvas_commands.h"
 
@@ -95,9 +96,15 @@ bool ChangeWholeCanvas(DocumentWindow* child, const char* name, int width, int h
 
 void AfterEditXXX(DocumentWindow* child, bool recentre) { RefreshAfterCanvas(child, recentre, true); }
 
+bool CanvasCommandAllowed(DocumentWindow* child) {
+  if (!child || !child->Engine()) return false;
+  const neet::CMangaView* view = child->View();
+  return !(view && view->floating && view->floating->TransformMode());
+}
+
 void EditResample() {
   DocumentWindow* child = ActDocument();
-  if (!child || !child->Engine() || !FormCanvasReso) return;
+  if (!CanvasCommandAllowed(child) || !FormCanvasReso) return;
   neet::CMangaEngine& engine = *child->Engine();
   const int w0 = engine.Width(), h0 = engine.Height();
   TFormCanvasReso& dialog = *FormCanvasReso;
@@ -155,7 +162,7 @@ void EditResample() {
 
 void EditResize() {
   DocumentWindow* child = ActDocument();
-  if (!child || !child->Engine() || !FormCanvasSize) return;
+  if (!CanvasCommandAllowed(child) || !FormCanvasSize) return;
   neet::CMangaEngine& engine = *child->Engine();
   const int w0 = engine.Width(), h0 = engine.Height();
   TFormCanvasSize& dialog = *FormCanvasSize;
@@ -177,7 +184,7 @@ void EditResize() {
 
 void EditTrim() {
   DocumentWindow* child = ActDocument();
-  if (!child || !child->Engine() || neet::EventLocked()) return;
+  if (!CanvasCommandAllowed(child) || neet::EventLocked()) return;
   neet::CMangaEngine& engine = *child->Engine();
   // Nothing to crop to (no selected pixel): no step that changes nothing.
   const neet::NRECT box = neet::TrimRect(engine);

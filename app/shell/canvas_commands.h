@@ -2,7 +2,8 @@
 // The Edit menu's canvas-wide commands on the active document window:
 // resampling to a new size and resolution, changing the canvas size about an
 // anchor, and cropping to the selection. Each does nothing without a
-// document window, on Cancel, or while the edit lock is held, and records
+// document window, on Cancel, or while the edit lock is held or a free
+// transform is pending, and records
 // one whole-document undo step when it changes the document.
 #include <functional>
 
@@ -11,6 +12,12 @@ class DocumentWindow;
 void EditResample();
 void EditResize();
 void EditTrim();
+
+// Keys reach the canvas commands whatever the menu showed. A pending free
+// transform holds the active layer's pixels lifted out of it, to be put back
+// at their place on this canvas and layer: no command may change either
+// under it. False as well without a document.
+bool CanvasCommandAllowed(DocumentWindow* child);
 
 // The refresh after a canvas-wide change: the view centred on the image when
 // recentre is set, then the document window, the edited mark, the navigator,

@@ -29,6 +29,7 @@
 #include "app/registry/form_update.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
+#include "app/shell/canvas_commands.h"
 #include "app/windows/form_rot.h"
 #include "app/windows/form_undo.h"
 #include "platform/qt/image_display_widget.h"
@@ -133,7 +134,7 @@ void TurnByAngle(DocumentWindow& child, double angle, bool antialias) {
 
 void Rotate(int kind) {
   DocumentWindow* child = ActDocument();
-  if (!child || !child->Hub() || neet::EventLocked()) return;
+  if (!CanvasCommandAllowed(child) || !child->Hub() || neet::EventLocked()) return;
   // The turn shows its own progress, after the document was packed to put
   // it back should a layer not turn.
   MainForm->FormUpdate(neet::EventRotate(child->Hub(), kind));
@@ -141,7 +142,7 @@ void Rotate(int kind) {
 
 void RotateLayer(int kind) {
   DocumentWindow* child = ActDocument();
-  neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
+  neet::CMangaEngine* engine = CanvasCommandAllowed(child) ? child->Engine() : nullptr;
   neet::CMangaLayer* layer = engine ? BitmapLayer(*engine) : nullptr;
   if (!layer || kind < neet::layerTurnRight || kind > neet::layerTurn180) return;
   neet::CEventLockScope lock;
@@ -151,7 +152,7 @@ void RotateLayer(int kind) {
 
 void RotateLayerRad() {
   DocumentWindow* child = ActDocument();
-  neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
+  neet::CMangaEngine* engine = CanvasCommandAllowed(child) ? child->Engine() : nullptr;
   neet::CMangaLayer* layer = engine ? BitmapLayer(*engine) : nullptr;
   if (!layer || !FormRot || neet::EventLocked()) return;
   FillRotationSource(*FormRot, *layer);
@@ -163,5 +164,5 @@ void RotateLayerRad() {
 }
 
 void RotateLayerRad(double angle) {
-  if (DocumentWindow* child = ActDocument(); child && child->Engine()) TurnByAngle(*child, angle, false);
+  if (DocumentWindow* child = ActDocument(); CanvasCommandAllowed(child)) TurnByAngle(*child, angle, false);
 }

@@ -435,7 +435,8 @@ class CMangaEngine : public CMangaCore {
   // SetActive of the current index.
 
   // Scales every layer and selection to a canvas of w × h (clamped like
-  // OnResize). False when a layer could not be scaled (it keeps its size).
+  // OnResize). False when a layer or selection could not be scaled (it
+  // keeps its size, so the document is then to be put back whole).
   bool Resample(int w, int h, ProgressCallback callback);
   // The top-left corner, in the current canvas, of a w × h canvas placed
   // at the anchor (0..8: rows top, middle, bottom of columns left, centre,

@@ -90,17 +90,11 @@ std::pair<int, int> TurnedOffset(int code, int x, int y, int w, int h, int W, in
 }
 
 // The top-left corner of an upright w × h box (a text layer's text) that
-// keeps its place on the turned W × H canvas: its centre goes where the turn
-// takes it. The halves are truncated alike both ways, so a turn and the turn
-// back give the corner it had.
+// keeps its place on the turned W × H canvas.
 std::pair<int, int> TurnedUprightPlace(int code, int x, int y, int w, int h, int W, int H) {
-  const auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-  const int64_t half = (int64_t(w) + h) / 2, lean = (int64_t(w) - h) / 2;
-  switch (code) {
-    case rotRight: return {clamp(int64_t(H) - y - half), clamp(int64_t(x) + lean)};
-    case rotLeft: return {clamp(int64_t(y) - lean), clamp(int64_t(W) - x - half)};
-    default: return TurnedOffset(code, x, y, w, h, W, H);
-  }
+  if (code == rotRight || code == rotLeft)
+    return layer_detail::UprightCornerAfterQuarterTurn(code == rotRight, x, y, w, h, W, H);
+  return TurnedOffset(code, x, y, w, h, W, H);
 }
 
 // Takes a material along with the picture on the turned (or flipped) W × H
@@ -171,10 +165,9 @@ bool CMangaEngine::Resample(int w, int h, ProgressCallback callback) {
   CBusyScope busy(*this);
   const int oldW = Width(), oldH = Height();
   OnResize(w, h);
-  const double fx = double(Width()) / oldW, fy = double(Height()) / oldH;
   bool resampled = true;
-  for (int i = 0; i < LayerNum(); ++i) resampled = m_layers[i]->Resample(fx, fy, true, callback) && resampled;
-  for (int i = 0; i < SelectNum(); ++i) m_selects[i]->Resample(Width(), Height(), callback);
+  for (int i = 0; i < LayerNum(); ++i) resampled = m_layers[i]->ResampleWithCanvas(oldW, oldH, callback) && resampled;
+  for (int i = 0; i < SelectNum(); ++i) resampled = m_selects[i]->Resample(Width(), Height(), callback) && resampled;
   SetActive(ActiveIndex());
   return resampled;
 }

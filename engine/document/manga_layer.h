@@ -382,6 +382,12 @@ class CMangaLayer {
   // least its old size with the scaled content at its origin. False for a
   // factor that is not a positive finite number (nothing changed).
   bool Resample(double fx, double fy, bool canvasResized, ProgressCallback callback);
+  // Scales the layer with the canvas, from oldWidth × oldHeight to the
+  // document's present size. Pixels are mapped in canvas coordinates, the
+  // same for every layer whatever its image's offset and size, so that
+  // layers showing a picture at one place show it at one place afterwards.
+  // False when memory ran out (nothing changed).
+  bool ResampleWithCanvas(int oldWidth, int oldHeight, ProgressCallback callback);
   // Resamples every (or every selected) vector object, then OnUpdate.
   void ResampleVector(double fx, double fy, bool selectedOnly, bool keepPosition);
   // Crops to a rectangle in document coordinates; offsets become 0. False,
@@ -490,6 +496,12 @@ class CMangaLayer {
   template <class Tile>
   bool ResampleImage(Tile& image, double fx, double fy, bool canvasResized, ProgressCallback callback,
                      int& newWidth, int& newHeight);
+  template <class Tile>
+  bool ResampleOnCanvas(Tile& image, int oldWidth, int oldHeight, ProgressCallback callback, int& newWidth,
+                        int& newHeight);
+  // What follows the pixels in either resample: text place, objects,
+  // placed pictures and the stored size.
+  void FinishResample(double fx, double fy, bool raster, int newWidth, int newHeight);
   template <class Tile>
   bool TrimImage(Tile& image, const NRECT& rect);
   template <class Tile>

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "engine/image/mipmap.h"
 #include "engine/image/tiled_image.h"
@@ -57,6 +58,20 @@ uint64_t ImageSetBytes(const Tile1& image1, const Tile8& image8, const Tile32& i
 // a + b limited to the int32 range: offsets read from files are unbounded.
 inline int32_t AddClamped(int64_t a, int64_t b) {
   return int32_t(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
+
+// The top-left corner of an upright w × h box (text, which does not turn)
+// at (x, y) after a quarter turn of the W × H canvas, right (clockwise) or
+// left: its centre goes where the turn takes it. The halves are whole
+// pixels, truncated alike both ways, so that the turn back (an undo) gives
+// the very corner it had; halves of the centre, rounded apiece, drift a
+// pixel per turn when the box's sides differ in parity.
+inline std::pair<int32_t, int32_t> UprightCornerAfterQuarterTurn(bool right, int64_t x, int64_t y, int64_t w,
+                                                                 int64_t h, int64_t W, int64_t H) {
+  const auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  const int64_t half = (w + h) / 2, lean = (w - h) / 2;
+  if (right) return {clamp(H - y - half), clamp(x + lean)};
+  return {clamp(y - lean), clamp(W - x - half)};
 }
 
 // Blit request of the plain copy (kind 0, full opacity).

@@ -15,6 +15,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_detail.h"
 #include "engine/document/manga_layer_overlay.h"
+#include "engine/draw/tile_flip.h"
 #include "engine/image/rotate.h"
 #include "engine/image/stretch.h"
 
@@ -227,6 +228,110 @@ bool CMangaLayer::Resample(double fx, double fy, bool canvasResized, ProgressCal
     m_offsetX = TruncToInt32(fx * m_offsetX);
     m_offsetY = TruncToInt32(fy * m_offsetY);
   }
+  FinishResample(fx, fy, raster, nw, nh);
+  return true;
+}
+
+// A layer's image is scaled through frames fixed to the canvas, not
+// through its own size: an image of its own size and offset would be
+// stepped at its own ratio from its own corner (both rounded), and two
+// layers showing one picture at one place would show it up to a pixel or
+// two apart. Per axis the frame runs from a multiple of the old canvas side
+// at or before the image's start to one at or after its end, and maps onto
+// the same multiples of the new side: every frame then has the ratio of the
+// canvas itself (one double, as the quotient of the same two integers is
+// rounded alike), and the part at and after the canvas's origin is stepped
+// from the origin exactly as a canvas-sized layer is. The part before the
+// origin is stepped from the origin too, outward: it is mirrored (flipped)
+// into a frame of its own, scaled there and mirrored back.
+template <class Tile>
+bool CMangaLayer::ResampleOnCanvas(Tile& image, int oldWidth, int oldHeight, ProgressCallback callback,
+                                   int& newWidth, int& newHeight) {
+  struct Axis {
+    int64_t lo, hi;      // old frame: lo ≤ 0 ≤ side ≤ hi, multiples of the side
+    int64_t newLo, newHi;  // the same multiples of the new side
+  };
+  const auto axis = [](int64_t offset, int64_t extent, int64_t side, int64_t newSide) {
+    const auto floorTo = [side](int64_t v) { return (v >= 0 ? v / side : -((-v + side - 1) / side)) * side; };
+    const int64_t lo = std::min<int64_t>(0, floorTo(offset));
+    const int64_t hi = std::max<int64_t>(side, -floorTo(-(offset + extent)));
+    return Axis{lo, hi, lo / side * newSide, hi / side * newSide};
+  };
+  const int newW = DocWidth(), newH = DocHeight();
+  const Axis ax = axis(m_offsetX, image.Width(), oldWidth, newW);
+  const Axis ay = axis(m_offsetY, image.Height(), oldHeight, newH);
+  if (ax.newHi - ax.newLo > kMaxImageSide || ay.newHi - ay.newLo > kMaxImageSide) {
+    // Too far off the page for frames: scaled by its own size.
+    const double fx = double(newW) / oldWidth, fy = double(newH) / oldHeight;
+    if (!ResampleImage(image, fx, fy, true, callback, newWidth, newHeight)) return false;
+    m_offsetX = TruncToInt32(fx * m_offsetX);
+    m_offsetY = TruncToInt32(fy * m_offsetY);
+    return true;
+  }
+  const double rx = double(newW) / oldWidth, ry = double(newH) / oldHeight;
+  const auto copy = CopyRequest<typename Tile::PixelType>();
+  const NRECT content = image.AllocatedRect();
+  Tile result;
+  if (!result.Resize(int(ax.newHi - ax.newLo), int(ay.newHi - ay.newLo))) return false;
+  // Quarter (before, before) ... (after, after) of the origin.
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    const bool afterX = quarter & 1, afterY = quarter & 2;
+    const int64_t x0 = afterX ? 0 : ax.lo, x1 = afterX ? ax.hi : 0;
+    const int64_t y0 = afterY ? 0 : ay.lo, y1 = afterY ? ay.hi : 0;
+    if (content.IsNull() || x1 <= x0 || y1 <= y0) continue;
+    // The content's tiles, in canvas coordinates, against the quarter.
+    const int64_t cx = int64_t(m_offsetX) + content.x, cy = int64_t(m_offsetY) + content.y;
+    if (cx >= x1 || cx + content.w <= x0 || cy >= y1 || cy + content.h <= y0) continue;
+    const bool whole = afterX && afterY && m_offsetX == 0 && m_offsetY == 0 && image.Width() == ax.hi &&
+                       image.Height() == ay.hi;
+    Tile cut;
+    if (!whole) {
+      bool lost = false;
+      if (!cut.Resize(int(x1 - x0), int(y1 - y0))) return false;
+      cut.Blt(&copy, int(m_offsetX - x0), int(m_offsetY - y0), image, 0, 0, image.Width(), image.Height(), &lost);
+      if (!afterX) Mirror(&cut, nullptr, nullptr, &lost);
+      if (!afterY) UpsideDown(&cut, nullptr, nullptr, &lost);
+      if (lost) return false;
+    }
+    const Tile& source = whole ? image : cut;
+    const int64_t nx0 = afterX ? 0 : ax.newLo, nx1 = afterX ? ax.newHi : 0;
+    const int64_t ny0 = afterY ? 0 : ay.newLo, ny1 = afterY ? ay.newHi : 0;
+    Tile scaled;
+    if (!scaled.Resize(int(nx1 - nx0), int(ny1 - ny0))) return false;
+    const NRECT a = source.AllocatedRect();
+    const NRECT part = layer_detail::StretchedRect(a.x, a.y, a.w, a.h, rx, ry);
+    if (!TStretcher<Tile>::Run(&scaled, &source, part, callback)) return false;
+    bool lost = false;
+    if (!afterX) Mirror(&scaled, nullptr, nullptr, &lost);
+    if (!afterY) UpsideDown(&scaled, nullptr, nullptr, &lost);
+    result.Blt(&copy, int(nx0 - ax.newLo), int(ny0 - ay.newLo), scaled, 0, 0, scaled.Width(), scaled.Height(), &lost);
+    if (lost) return false;
+  }
+  result.Optimize();
+  image = std::move(result);
+  m_offsetX = int(ax.newLo);
+  m_offsetY = int(ay.newLo);
+  newWidth = image.Width();
+  newHeight = image.Height();
+  return true;
+}
+
+bool CMangaLayer::ResampleWithCanvas(int oldWidth, int oldHeight, ProgressCallback callback) {
+  if (oldWidth < 1 || oldHeight < 1) return false;
+  int nw = 1, nh = 1;
+  bool raster = true, done = true;
+  switch (m_type) {
+    case layerType1: done = ResampleOnCanvas(m_image1, oldWidth, oldHeight, callback, nw, nh); break;
+    case layerType8: done = ResampleOnCanvas(m_image8, oldWidth, oldHeight, callback, nw, nh); break;
+    case layerType32: done = ResampleOnCanvas(m_image32, oldWidth, oldHeight, callback, nw, nh); break;
+    default: raster = false; break;
+  }
+  if (!done) return false;
+  FinishResample(double(DocWidth()) / oldWidth, double(DocHeight()) / oldHeight, raster, nw, nh);
+  return true;
+}
+
+void CMangaLayer::FinishResample(double fx, double fy, bool raster, int nw, int nh) {
   if (m_type == layerTypeText) {
     m_textOffsetX = TruncToInt32(fx * m_textOffsetX);
     m_textOffsetY = TruncToInt32(fy * m_textOffsetY);
@@ -242,7 +347,6 @@ bool CMangaLayer::Resample(double fx, double fy, bool canvasResized, ProgressCal
     }
   }
   AfterResize(nw, nh);
-  return true;
 }
 
 template <class Tile>

@@ -30,18 +30,19 @@ bool CMangaSelect::Copy(const CMangaSelect& source, CMangaDocumentBase* document
   return copied;
 }
 
-void CMangaSelect::Resample(int width, int height, ProgressCallback callback) {
+bool CMangaSelect::Resample(int width, int height, ProgressCallback callback) {
   CImageTile8 scaled;
-  if (!scaled.Resize(width, height)) return;
+  if (!scaled.Resize(width, height)) return false;
   if (HasTiles(m_mask) && m_mask.Width() > 0 && m_mask.Height() > 0) {
     // Only the destination pixels that come from the mask's tiles.
     const NRECT a = m_mask.AllocatedRect();
     const double rx = double(width) / m_mask.Width(), ry = double(height) / m_mask.Height();
     const NRECT part = layer_detail::StretchedRect(a.x, a.y, a.w, a.h, rx, ry);
-    if (!Stretch8(&scaled, &m_mask, part.x, part.y, part.w, part.h, stretchAverage, callback)) return;
+    if (!Stretch8(&scaled, &m_mask, part.x, part.y, part.w, part.h, stretchAverage, callback)) return false;
   }
   m_mask = std::move(scaled);
   AfterMaskResize();
+  return true;
 }
 
 bool CMangaSelect::Trim(const NRECT& rect) {

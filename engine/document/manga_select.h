@@ -51,8 +51,9 @@ class CMangaSelect {
   // when the mask could not be copied whole.
   bool Copy(const CMangaSelect& source, CMangaDocumentBase* document);
   // Scales the mask to width × height and rebuilds levels, thumbnail and
-  // outline.
-  void Resample(int width, int height, ProgressCallback callback);
+  // outline. False, nothing changed, when memory ran out for the scaled
+  // mask: a mask left at the old size would no longer match the canvas.
+  bool Resample(int width, int height, ProgressCallback callback);
   // Crops the mask to the canvas rectangle and rebuilds levels, thumbnail
   // and outline. False, nothing changed, when memory ran out for the
   // cropped mask.

@@ -11,6 +11,7 @@
 
 #include "engine/base/arith.h"
 #include "engine/document/manga_document_base.h"
+#include "engine/document/manga_layer_detail.h"
 #include "engine/document/manga_vector.h"
 #include "engine/image/image_flip.h"
 #include "engine/image/rotate.h"
@@ -89,25 +90,29 @@ bool Quarter(Turn turn) { return turn == Turn::right || turn == Turn::left; }
 
 // The rectangle (x, y, w, h) shown as dw × dh document pixels, after the
 // turn: placed so that the shown area lands where the turn puts it, the
-// stored size exchanged by quarter turns.
+// stored size exchanged by quarter turns. A fractional corner is floored,
+// so that the turn back (an undo) meets the corner plus the same fraction
+// and floors to it again; truncation toward zero would move a picture that
+// hangs over an edge by a pixel.
 NRECT TurnRect(Turn turn, const NRECT& r, double dw, double dh, double W, double H) {
+  const auto corner = [](double v) { return TruncToInt32(std::floor(v)); };
   NRECT o = r;
   switch (turn) {
     case Turn::right:
-      o.Set(TruncToInt32(H - (r.y + dh)), r.x, r.h, r.w);
+      o.Set(corner(H - (r.y + dh)), r.x, r.h, r.w);
       break;
     case Turn::left:
-      o.Set(r.y, TruncToInt32(W - (r.x + dw)), r.h, r.w);
+      o.Set(r.y, corner(W - (r.x + dw)), r.h, r.w);
       break;
     case Turn::half:
-      o.x = TruncToInt32(W - (r.x + dw));
-      o.y = TruncToInt32(H - (r.y + dh));
+      o.x = corner(W - (r.x + dw));
+      o.y = corner(H - (r.y + dh));
       break;
     case Turn::mirror:
-      o.x = TruncToInt32(W - (r.x + dw));
+      o.x = corner(W - (r.x + dw));
       break;
     case Turn::upsideDown:
-      o.y = TruncToInt32(H - (r.y + dh));
+      o.y = corner(H - (r.y + dh));
       break;
   }
   return o;
@@ -369,11 +374,19 @@ void TurnObject(CMangaVector& v, Turn turn) {
   } else if (prop.type == vectorTypeText) {
     // The text itself is not turned: its rectangle keeps the rendering's
     // size and is placed about the turned centre.
+    if (Quarter(turn)) {
+      const auto [x, y] = layer_detail::UprightCornerAfterQuarterTurn(turn == Turn::right, v.rect.x, v.rect.y,
+                                                                      v.rect.w, v.rect.h, v.DocumentWidth(),
+                                                                      v.DocumentHeight());
+      v.rect.x = x;
+      v.rect.y = y;
+      return;  // the thumbnail shows the unturned text
+    }
     CVector2<double> c(v.rect.x + v.rect.w * 0.5, v.rect.y + v.rect.h * 0.5);
     TurnPoint(turn, c, W, H);
     v.rect.x = TruncToInt32(c.x - v.rect.w * 0.5);
     v.rect.y = TruncToInt32(c.y - v.rect.h * 0.5);
-    return;  // the thumbnail shows the unturned text
+    return;
   } else if (prop.TypeRect()) {
     v.rect = TurnRect(turn, v.rect, v.rect.w, v.rect.h, W, H);
   }

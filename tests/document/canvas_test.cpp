@@ -8,6 +8,7 @@
 
 #include "engine/document/manga_engine.h"
 #include "tests/document/flatten_support.h"
+#include "tests/support/allocation_probe.h"
 
 namespace neet {
 namespace {
@@ -211,6 +212,54 @@ TEST(DocumentCanvas, QuarterTurnsTurnASinglePageGuideOnly) {
     EXPECT_EQ(guide.innerHeight, spread ? 27 : 18);
     EXPECT_EQ(guide.outerWidth, spread ? 22 : 31);
   }
+}
+
+// Layers showing the same picture at the same place show it there after a
+// resample too, whatever their image's frame: one on the canvas, one
+// reaching out of it (a layer dragged partly off the page), one smaller
+// and offset inside it. Shrinking and enlarging, by odd factors.
+TEST(DocumentCanvas, ResampleKeepsAlignedLayersAligned) {
+  struct Frame {
+    int x, y, w, h;
+  };
+  const Frame frames[] = {{0, 0, kW, kH}, {-128, -30, kW + 200, kH + 60}, {10, 5, 150, 80}};
+  const auto value = [](int x, int y) { return uint8_t((x * 7 + y * 13) % 255 + 1); };
+  for (const auto& [w, h] : {std::pair{133, 67}, std::pair{61, 29}, std::pair{450, 230}}) {
+    CMangaEngine doc(nullptr, nullptr);
+    Canvas(doc, kW, kH);
+    for (const Frame& f : frames) {
+      CMangaLayer* layer = Append(doc, layerType8, doc.LayerNum() + 1);
+      layer->Initialize(f.w, f.h);
+      layer->SetOffset(f.x, f.y);
+      for (int y = 21; y < 71; ++y)
+        for (int x = 37; x < 150; ++x) layer->Image8().PixelSet(x - f.x, y - f.y, TBpp8(value(x, y)));
+    }
+    ASSERT_TRUE(doc.Resample(w, h, nullptr));
+    const DocPixels first = LayerPixels(*doc.LayerAt(0));
+    ASSERT_FALSE(first.empty());
+    for (int i = 1; i < 3; ++i) EXPECT_EQ(LayerPixels(*doc.LayerAt(i)), first) << w << " x " << h << ", layer " << i;
+  }
+}
+
+// A selection the resample cannot scale (no memory for its mask) fails the
+// resample, so that the caller puts the document back: a mask left at the
+// old size would no longer match the canvas.
+TEST(DocumentCanvas, ResampleThatCannotScaleTheSelectionSaysSo) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  CMangaEngine doc(nullptr, nullptr);
+  Canvas(doc, 60, 40);
+  CMangaLayer* bits = Append(doc, layerType1, 1);
+  bits->Image1().PixelSet(3, 4, TBpp1(1));
+  for (int y = 10; y < 20; ++y)
+    for (int x = 10; x < 30; ++x) doc.ActiveSelect()->Mask().PixelSet(x, y, TBpp8(255));
+  bool resampled = true;
+  {
+    // A monochrome tile passes, a grey one (the mask's) does not.
+    testing_support::AllocationProbe refuseGreyTiles(size_t(8) << 10);
+    resampled = doc.Resample(30, 20, nullptr);
+  }
+  EXPECT_FALSE(resampled);
+  EXPECT_FALSE(doc.Busy());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/3d/objects3d_list.h"
 #include "engine/document/manga_align.h"
@@ -280,6 +281,65 @@ TEST_F(VectorObject, TurnsComposeToIdentity) {
     (box.*flip)();
     ExpectRect(box.rect, 100, 50, 30, 20);
   }
+}
+
+// A text object stays upright: a quarter turn of the canvas moves its
+// centre where the turn takes it, and the turn back (what undo does) puts
+// it on the very pixel it had, whatever the parity of its sides and on
+// either side of the canvas's edge.
+TEST_F(VectorObject, TextObjectComesBackFromAQuarterTurnAndItsReverse) {
+  struct Case {
+    int x, y, w, h;
+  };
+  using Turn = void (CMangaVector::*)();
+  const std::pair<Turn, Turn> turns[] = {{&CMangaVector::RotRight, &CMangaVector::RotLeft},
+                                         {&CMangaVector::RotLeft, &CMangaVector::RotRight}};
+  for (const Case& c : {Case{10, 20, 5, 2}, Case{-3, -7, 4, 7}, Case{995, 790, 9, 4}, Case{100, 50, 30, 20}})
+    for (const auto& [there, back] : turns) {
+      CMangaVector text;
+      text.SetParent(&doc);
+      text.prop.type = vectorTypeText;
+      text.rect = NRECT(c.x, c.y, c.w, c.h);
+      const CVector2<double> centre(c.x + c.w / 2.0, c.y + c.h / 2.0);
+      const bool right = there == &CMangaVector::RotRight;
+      const CVector2<double> turned = right ? CVector2<double>(doc.Height() - centre.y, centre.x)
+                                            : CVector2<double>(centre.y, doc.Width() - centre.x);
+      (text.*there)();
+      doc.SetCanvasSize(doc.Height(), doc.Width());
+      EXPECT_EQ(text.rect.w, c.w) << "upright";
+      EXPECT_NEAR(text.rect.x + c.w / 2.0, turned.x, 1.0) << c.x << "," << c.y << " right " << right;
+      EXPECT_NEAR(text.rect.y + c.h / 2.0, turned.y, 1.0) << c.x << "," << c.y << " right " << right;
+      (text.*back)();
+      doc.SetCanvasSize(doc.Height(), doc.Width());
+      ExpectRect(text.rect, c.x, c.y, c.w, c.h);
+    }
+}
+
+// A placed picture shown at a fractional size (600 dpi on this 300 dpi
+// page) comes back to its pixel from a turn or flip and its reverse (what
+// undo does), also where it hangs over an edge of the page.
+TEST_F(VectorObject, PictureComesBackFromATurnAndItsReverse) {
+  CImageTile32 image;
+  Pattern(image, 201, 101);  // shown 100.5 × 50.5
+  using Turn = void (CMangaVector::*)();
+  const std::pair<Turn, Turn> turns[] = {{&CMangaVector::RotRight, &CMangaVector::RotLeft},
+                                         {&CMangaVector::RotLeft, &CMangaVector::RotRight},
+                                         {&CMangaVector::Rot180, &CMangaVector::Rot180},
+                                         {&CMangaVector::Mirror, &CMangaVector::Mirror},
+                                         {&CMangaVector::UpsideDown, &CMangaVector::UpsideDown}};
+  for (const auto& [x, y] : {std::pair{10, 20}, std::pair{950, 780}, std::pair{-40, -30}})
+    for (const auto& [there, back] : turns) {
+      CMangaVector picture;
+      picture.SetParent(&doc);
+      picture.SetImg32(image, vectorTypeImage);
+      picture.SetOffset(x, y);
+      const bool quarter = there == &CMangaVector::RotRight || there == &CMangaVector::RotLeft;
+      (picture.*there)();
+      if (quarter) doc.SetCanvasSize(doc.Height(), doc.Width());
+      (picture.*back)();
+      if (quarter) doc.SetCanvasSize(doc.Height(), doc.Width());
+      ExpectRect(picture.rect, x, y, 201, 101);
+    }
 }
 
 TEST_F(VectorObject, MirrorOfImageUsesShownSize) {

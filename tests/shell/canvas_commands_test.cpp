@@ -27,6 +27,7 @@
 
 #include "app/registry/window_registry.h"
 #include "app/shell/canvas_commands.h"
+#include "app/shell/rotate_commands.h"
 #include "app/shell/main_form.h"
 #include "app/shell/mdi_child.h"
 #include "app/windows/form_canvas_reso.h"
@@ -493,6 +494,42 @@ TEST_F(CanvasCommandsTest, CropOutOfMemoryIsReportedAndChangesNothing) {
     EXPECT_TRUE(form.System().antsEnabled);
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].substr(0, ChildStr(0).size()), ChildStr(0));
+  }
+}
+
+// Keys reach the canvas commands whatever the menu shows: while a free
+// transform holds the layer's pixels lifted out of it, none of them runs,
+// and cancelling the transform puts the picture back as it was.
+TEST_F(CanvasCommandsTest, CanvasCommandsWaitForAPendingTransform) {
+  const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+      {"resample", [this] {
+         AnswerReso(QStringLiteral("100"), QStringLiteral("75"));
+         EditResample();
+       }},
+      {"resize", [this] {
+         AnswerSize(QStringLiteral("100"), QStringLiteral("50"), 0);
+         EditResize();
+       }},
+      {"crop", [] { EditTrim(); }},
+      {"turn", [] { Rotate(0); }},
+      {"flip", [] { Rotate(2); }},
+      {"layer turn", [] { RotateLayer(0); }},
+  };
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    TMDIChild* child = NewDocument();
+    neet::CMangaEngine& engine = *child->Engine();
+    neet::EventSelectRect(child->Hub(), 20, 10, 60, 40, 60, 40, neet::selectOpNew);
+    child->Undo()->Clear();
+    const std::vector<uint32_t> before = Pixels(engine.ActiveLayer()->Image32());
+    form.BeginTransforming();
+    ASSERT_TRUE(child->TransformPending());
+    command();
+    EXPECT_EQ(engine.Width(), 200);
+    EXPECT_EQ(engine.Height(), 150);
+    EXPECT_EQ(child->Undo()->Count(), 0);
+    child->CancelTransform();
+    EXPECT_EQ(Pixels(engine.ActiveLayer()->Image32()), before);
   }
 }
 
