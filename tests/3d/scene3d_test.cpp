@@ -490,5 +490,28 @@ TEST(Scene3D, PickingTakesTheNearestFaceUnderThePixel) {
   EXPECT_EQ(scene.ObjectIndex(&r, 400, 240), 2);
 }
 
+// A face reaching behind the eye is picked where it is drawn: its corners
+// behind the eye would project through the centre of the picture.
+TEST(Scene3D, PickingAFaceReachingBehindTheEye) {
+  CObjects3DList list;
+  CScene3D scene;
+  scene.Initialize(&list);
+  LookStraight(scene);
+  const NRECT r(0, 0, 640, 480);
+  CObject3D* stage = SceneAddPlane(list, CObject3D::ColorStage());
+  stage->stage = true;
+  // A floor 20 below the eye, from 900 behind it to 1100 ahead.
+  CObject3D* floor = SceneAddPlane(list, kBlue);
+  floor->SetPlaneXZ(2000, 2000, 1, 1);
+  floor->position = CVector3(0, -20, 0);
+  // The lower half of the picture shows the floor, the upper half the sky.
+  EXPECT_EQ(scene.ObjectIndex(&r, 320, 400), 1);
+  EXPECT_EQ(scene.ObjectIndex(&r, 100, 470), 1);
+  EXPECT_EQ(scene.ObjectIndex(&r, 320, 60), 0);
+  // Wholly behind the eye it is not there at all.
+  floor->position = CVector3(0, -20, -1200);
+  EXPECT_EQ(scene.ObjectIndex(&r, 320, 400), 0);
+}
+
 }  // namespace
 }  // namespace neet
