@@ -261,6 +261,10 @@ void TFormObject3D::UpdateControl() {
   CameraItemClick();
   SceneItemClick();
   neet::CObject3D* o = Active();
+  // A scene without objects has no page to fill: the one shown still holds
+  // the last object of another scene, whose values must not pass for this
+  // scene's.
+  pageControl_->setEnabled(o != nullptr);
   if (!o) return;
   neet::CWaitCursorScope wait;
   static const char* const kPages[] = {"TabSheetCamera", "TabSheetBox", "TabSheetPlane",

@@ -3,6 +3,29 @@
 
 namespace neet {
 
+namespace {
+
+// The camera-space polygon c of n corners cut to its part at depth near or
+// beyond, as the drawing clips its edges; the corners into out (room for
+// n + 1), their count returned. A corner behind the eye would project
+// through the centre of the picture and turn the face around there.
+int ClipToNear(const CVector3* c, int n, double near, CVector3* out) {
+  int m = 0;
+  for (int k = 0; k < n; ++k) {
+    const CVector3& a = c[k];
+    const CVector3& b = c[(k + 1) % n];
+    const bool aIn = a.z >= near;
+    if (aIn) out[m++] = a;
+    if (aIn != (b.z >= near)) {
+      const double t = (near - a.z) / (b.z - a.z);
+      out[m++] = CVector3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, near);
+    }
+  }
+  return m;
+}
+
+}  // namespace
+
 int CScene3D::ObjectIndex(const NRECT* r, int x, int y) {
   if (!objects) return -1;
   SetShowRect(r);
@@ -17,16 +40,21 @@ int CScene3D::ObjectIndex(const NRECT* r, int x, int y) {
     CameraMatrix(o, view, &m);
     for (int f = 0; f < o->faces.Count(); ++f) {
       CVector3 c[4];
-      const int n = FaceCorners(*o->faces.Face(f), o->vertices, c);
-      if (n == 0) continue;
+      const int corners = FaceCorners(*o->faces.Face(f), o->vertices, c);
+      if (corners == 0) continue;
+      for (int k = 0; k < corners; ++k) m.Transform(&c[k], &c[k]);
+      // The part of the face that is drawn: a face wholly in front keeps
+      // its corners (and its mean depth).
+      CVector3 seen[5];
+      const int n = ClipToNear(c, corners, nearDistance, seen);
+      if (n < 3) continue;
       double depth = 0.0;
-      CVector2<double> s[4];
+      CVector2<double> s[5];
       for (int k = 0; k < n; ++k) {
-        m.Transform(&c[k], &c[k]);
-        depth += c[k].z;
-        ToScreen(&c[k], &s[k]);
+        depth += seen[k].z;
+        ToScreen(&seen[k], &s[k]);
       }
-      depth = n == 3 ? depth / 3 : depth * 0.25;
+      depth /= n;
       if (!(depth < bestDepth && depth >= nearDistance)) continue;
       // Inside when the pixel lies strictly on the same side of every edge.
       int positive = 0, negative = 0;

@@ -80,9 +80,12 @@ void CScene3DView::OnResize(platform::ImageDisplay* display, int w, int h) {
 }
 
 void CScene3DView::UpdateView(platform::ImageDisplay* display) {
+  // A scene without objects (or without an active one) is still drawn: the
+  // screen would otherwise show what it held before, the last scene or
+  // memory never drawn into.
   CObjects3DList* list = scene_->objects;
-  const CObject3D* active = list ? list->Active() : nullptr;
-  if (!active) return;
+  if (!list) return;
+  const CObject3D* active = list->Active();
 
   // Squares of 4 pixels (a checker period of 5), white at the top left.
   screen_.FillChecker(kWhite, Bpp32(0xffe8e8e8), 5);
@@ -107,7 +110,7 @@ void CScene3DView::UpdateView(platform::ImageDisplay* display) {
   screen_.Blt(&key, ox, oy, &shadows_);
   Frame(screen_, NRECT(ox, oy, picture_.Width(), picture_.Height()), kBlack, 128);
 
-  if (mode == 2 && active->kind != prim3DCamera && !active->IsStage()) DrawSliders(active);
+  if (mode == 2 && active && active->kind != prim3DCamera && !active->IsStage()) DrawSliders(active);
   screen_.Display(display);
 }
 

@@ -38,8 +38,8 @@ class CScene3DView {
   NRECT ImgRect(int w, int h) const;
   // Picture and shadows to the fitted rectangle, the screen to w × h, redraw.
   void OnResize(platform::ImageDisplay* display, int w, int h);
-  // Redraws the screen and shows it. Without a valid active object nothing
-  // is drawn at all.
+  // Redraws the screen and shows it; the sliders need an active object.
+  // Without a bound object list nothing is drawn at all.
   void UpdateView(platform::ImageDisplay* display);
   void Display(platform::ImageDisplay* display) const { screen_.Display(display); }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "engine/3d/objects3d_list.h"
 #include "engine/image/blend_ops.h"
@@ -462,15 +463,23 @@ TEST(Scene3D, AxisLabelsAtMeasuredEdgeMidpoints) {
   EXPECT_TRUE(picture.IsSame(before));
 }
 
-TEST(Scene3D, PickingTakesTheNearestFaceUnderThePixel) {
+// An object list bound to a scene that looks straight, 640 × 480 pixels.
+struct StraightScene {
+  StraightScene() {
+    scene.Initialize(&list);
+    LookStraight(scene);
+  }
+  void AddStage() { SceneAddPlane(list, CObject3D::ColorStage())->stage = true; }
   CObjects3DList list;
   CScene3D scene;
-  scene.Initialize(&list);
-  LookStraight(scene);
-  const NRECT r(0, 0, 640, 480);
+  const NRECT r{0, 0, 640, 480};
+};
+
+TEST(Scene3D, PickingTakesTheNearestFaceUnderThePixel) {
+  StraightScene straight;
+  auto [list, scene, r] = std::tie(straight.list, straight.scene, straight.r);
   EXPECT_EQ(scene.ObjectIndex(&r, 400, 200), -1);  // nothing, no stage
-  CObject3D* stage = SceneAddPlane(list, CObject3D::ColorStage());
-  stage->stage = true;
+  straight.AddStage();
   CObject3D* near = SceneAddBox(list, kBlue);
   near->position = CVector3(50, -50, 0);  // spans x 0..100: its left edge at screen x 320
   CObject3D* far = SceneAddBox(list, kRed);
@@ -488,6 +497,25 @@ TEST(Scene3D, PickingTakesTheNearestFaceUnderThePixel) {
   EXPECT_EQ(scene.ObjectIndex(&r, 400, 240), 1);
   list.at(1)->kind = prim3DCamera;  // cameras are never picked
   EXPECT_EQ(scene.ObjectIndex(&r, 400, 240), 2);
+}
+
+// A face reaching behind the eye is picked where it is drawn: its corners
+// behind the eye would project through the centre of the picture.
+TEST(Scene3D, PickingAFaceReachingBehindTheEye) {
+  StraightScene straight;
+  auto [list, scene, r] = std::tie(straight.list, straight.scene, straight.r);
+  straight.AddStage();
+  // A floor 20 below the eye, from 900 behind it to 1100 ahead.
+  CObject3D* floor = SceneAddPlane(list, kBlue);
+  floor->SetPlaneXZ(2000, 2000, 1, 1);
+  floor->position = CVector3(0, -20, 0);
+  // The lower half of the picture shows the floor, the upper half the sky.
+  EXPECT_EQ(scene.ObjectIndex(&r, 320, 400), 1);
+  EXPECT_EQ(scene.ObjectIndex(&r, 100, 470), 1);
+  EXPECT_EQ(scene.ObjectIndex(&r, 320, 60), 0);
+  // Wholly behind the eye it is not there at all.
+  floor->position = CVector3(0, -20, -1200);
+  EXPECT_EQ(scene.ObjectIndex(&r, 320, 400), 0);
 }
 
 }  // namespace

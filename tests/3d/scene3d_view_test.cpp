@@ -61,7 +61,7 @@ class Scene3DViewTest : public ::testing::Test {
   CObject3D* box = nullptr;
 };
 
-TEST_F(Scene3DViewTest, DrawsCentredOnACheckerboardOnlyWithAnActiveObject) {
+TEST_F(Scene3DViewTest, DrawsCentredOnACheckerboardWhateverTheSceneHolds) {
   EXPECT_EQ(display.shows, 1);
   EXPECT_EQ(display.width, 500);
   EXPECT_EQ(view.Picture().Width(), 400);
@@ -75,13 +75,27 @@ TEST_F(Scene3DViewTest, DrawsCentredOnACheckerboardOnlyWithAnActiveObject) {
   EXPECT_EQ(s.PixelGet(50, 150), Bpp32(0xff7f7f7f));  // the frame: black at 128 over white
   EXPECT_EQ(s.PixelGet(51, 150), Bpp32(0xffffffff));
 
+  // A scene without objects is drawn empty: nothing of the red box drawn
+  // before stays on the screen.
+  auto redPixels = [&s] {
+    int n = 0;
+    for (int y = 0; y < s.Height(); ++y)
+      for (int x = 0; x < s.Width(); ++x) n += s.PixelGet(x, y) == kRed;
+    return n;
+  };
+  ASSERT_GT(redPixels(), 0);
   CObjects3DList empty;
   scene.Initialize(&empty);
+  view.mode = 2;  // no active object to draw sliders for
   view.UpdateView(&display);
-  EXPECT_EQ(display.shows, 1);
+  EXPECT_EQ(display.shows, 2);
+  EXPECT_EQ(redPixels(), 0);
+  EXPECT_EQ(s.PixelGet(4, 0), Bpp32(0xffe8e8e8));
+  EXPECT_EQ(s.PixelGet(250, 150), Bpp32(0xffffffff));
+  // Without a list there is no scene to draw.
   scene.Initialize(nullptr);
   view.UpdateView(&display);
-  EXPECT_EQ(display.shows, 1);
+  EXPECT_EQ(display.shows, 2);
   EXPECT_EQ(view.OnMouseDown(&display, 10, 10, btnLeft), CScene3DView::kNothing);
   view.UpdateView(nullptr);  // drawing without a window is fine
 }

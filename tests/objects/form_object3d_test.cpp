@@ -483,6 +483,37 @@ TEST_F(FormObject3DTest, OkHandsTheSceneToTheObjectAndCancelLeavesIt) {
   EXPECT_EQ(editor.View().pictureSize.w, 400);
 }
 
+// A scene of no objects (a file may hold one) shows as empty: neither the
+// view nor the pages keep the scene edited before.
+TEST_F(FormObject3DTest, AnEmptySceneShowsNothingOfTheLastOne) {
+  editor.show();
+  editor.AddBox();
+  neet::CObject3D* box = editor.List().Active();
+  box->color = neet::Bpp32(0xffff0000u);
+  editor.UpdateView();
+  const neet::CImageViewWin32& screen = editor.View().Screen();
+  auto redPixels = [&screen] {
+    int n = 0;
+    for (int y = 0; y < screen.Height(); ++y)
+      for (int x = 0; x < screen.Width(); ++x) n += screen.PixelGet(x, y) == neet::Bpp32(0xffff0000u);
+    return n;
+  };
+  ASSERT_GT(redPixels(), 0);
+  ASSERT_TRUE(editor.PageControl()->isEnabled());
+
+  neet::CMangaVector empty;
+  empty.Set3D(L"scene");
+  editor.GetStyle(&empty);
+  ASSERT_EQ(editor.List().count(), 0);
+  EXPECT_EQ(redPixels(), 0);
+  EXPECT_FALSE(editor.PageControl()->isEnabled());
+  // Something to edit again gives the pages back.
+  editor.AddBox();
+  EXPECT_TRUE(editor.PageControl()->isEnabled());
+  EXPECT_EQ(editor.Edit("EditBoxX")->text(), QStringLiteral("100"));
+  editor.hide();
+}
+
 TEST_F(FormObject3DTest, SmallAndMinimisedWindowsDrawNothingNegative) {
   editor.show();
   for (const auto& [w, h] : {std::pair{300, 200}, std::pair{120, 60}, std::pair{900, 700}}) {
