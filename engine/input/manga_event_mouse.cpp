@@ -374,7 +374,9 @@ int CMangaEventMouse::OnMouseDown(ImageDisplay* window, TButtonType b, double x,
   // own; the others take the drag from the tool.
   pressForKey = m_hub->keyMode != 0 && m_hub->keyMode != 9 && m_hub->keyMode != 10;
   if (pressForKey) lassoAbandoned = true;
-  pressNoStroke = pressForKey || (m_hub->keyMode == 10 && m_hub->tool->IsBrush());
+  // Nor does a drag that was not brush input at its press (a hand drag
+  // under which the selection pen is switched on): it goes on as it began.
+  pressNoStroke = pressForKey || (m_hub->keyMode == 10 && m_hub->tool->IsBrush()) || !BrushInput();
   if (CMangaAlign* align = m_hub->view->engine ? m_hub->view->engine->Align() : nullptr)
     align->SetRadiusThrough(pressImageX, pressImageY);
   PressHandRedraw(window);
