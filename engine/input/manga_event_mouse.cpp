@@ -261,6 +261,10 @@ void CMangaEventMouse::PressHandRedraw(ImageDisplay* window) {
 
 void CMangaEventMouse::PressBrush(ImageDisplay* window, TButtonType b, double x, double y, double pressure) {
   if (!BrushInput()) return;
+  // The smoothing of the moves averages with the points before them: a new
+  // stroke's are its press, not where an earlier stroke or the pointer was.
+  smoothX = smoothPrevX = x;
+  smoothY = smoothPrevY = y;
   if (FreeHandBrush()) m_hub->OnMouseBrushDraw(window, b, x, y, pressure, false);
   if (m_hub->keyMode == 3 && !m_hub->tool->IsBrushDot()) {
     brushResizing = true;

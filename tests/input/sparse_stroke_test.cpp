@@ -42,8 +42,7 @@ class SparseStrokeTest : public MouseTest {
 // The brush and the dot pen, with and without Bezier interpolation and a
 // correction window: a straight flick of one move, and an L of two moves
 // 160 pixels apart. The running average rounds the L's corner (it smooths
-// what the pointer gave); the ends, and the brush's straight run, are
-// painted.
+// what the pointer gave); the ends and the straight run are painted.
 TEST_F(SparseStrokeTest, AFewSamplesFarApartArePaintedThroughToTheRelease) {
   struct Case {
     const char* what;
@@ -67,7 +66,7 @@ TEST_F(SparseStrokeTest, AFewSamplesFarApartArePaintedThroughToTheRelease) {
           control.brushBuffer = window;
           Stroke(c.samples);
           for (const auto& [x, y] : c.painted) EXPECT_TRUE(PaintedNear(x, y)) << x << ", " << y;
-          if (!dot && c.samples.size() == 2) EXPECT_TRUE(PaintedNear(120, 60));
+          if (c.samples.size() == 2) EXPECT_TRUE(PaintedNear(120, 60));
           EXPECT_EQ(LastStep(), "Brush");
         }
 }
