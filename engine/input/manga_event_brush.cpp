@@ -93,7 +93,9 @@ void CMangaEventBrush::SetBrushFeeling(bool lowLatency) {
   stroke.minInterval = lowLatency ? 0 : kDropMs;
   stroke.minDistance = lowLatency ? 0.0 : kDropDistance;
   if (m_hub->tool && m_hub->tool->IsBrushDot()) {
-    stroke.keepRepeats = false;
+    // Dots on one spot add nothing, except the close's repeats of the last
+    // sample, which carry the paint to it.
+    stroke.keepRepeats = m_draining;
     stroke.minInterval = 0;
   }
   const bool snap = DoSnap();

@@ -139,6 +139,7 @@ class CMangaEventBrush : private CMangaEngine::ActiveChangeListener {
   CBrushInfo* m_toolBrushAtStart = nullptr;  // the tool's brush when the running stroke began
   bool m_strokeOnMask = false;  // the running stroke paints the selection mask
   bool m_penStroke = false;     // the pen's tip started the running stroke
+  bool m_draining = false;      // the close repeats the last sample
   CMangaLayer* m_strokeLayer = nullptr;       // the layer the running stroke paints
   CMangaEngine* m_listened = nullptr;         // the document told to call BeforeActiveChange
   platform::ImageDisplay* m_window = nullptr;  // where the running stroke shows

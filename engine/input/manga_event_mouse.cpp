@@ -261,6 +261,10 @@ void CMangaEventMouse::PressHandRedraw(ImageDisplay* window) {
 
 void CMangaEventMouse::PressBrush(ImageDisplay* window, TButtonType b, double x, double y, double pressure) {
   if (!BrushInput()) return;
+  // The smoothing of the moves averages with the points before them: a new
+  // stroke's are its press, not where an earlier stroke or the pointer was.
+  smoothX = smoothPrevX = x;
+  smoothY = smoothPrevY = y;
   if (FreeHandBrush()) m_hub->OnMouseBrushDraw(window, b, x, y, pressure, false);
   if (m_hub->keyMode == 3 && !m_hub->tool->IsBrushDot()) {
     brushResizing = true;
@@ -374,7 +378,9 @@ int CMangaEventMouse::OnMouseDown(ImageDisplay* window, TButtonType b, double x,
   // own; the others take the drag from the tool.
   pressForKey = m_hub->keyMode != 0 && m_hub->keyMode != 9 && m_hub->keyMode != 10;
   if (pressForKey) lassoAbandoned = true;
-  pressNoStroke = pressForKey || (m_hub->keyMode == 10 && m_hub->tool->IsBrush());
+  // Nor does a drag that was not brush input at its press (a hand drag
+  // under which the selection pen is switched on): it goes on as it began.
+  pressNoStroke = pressForKey || (m_hub->keyMode == 10 && m_hub->tool->IsBrush()) || !BrushInput();
   if (CMangaAlign* align = m_hub->view->engine ? m_hub->view->engine->Align() : nullptr)
     align->SetRadiusThrough(pressImageX, pressImageY);
   PressHandRedraw(window);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/geometry.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_align.h"
@@ -29,6 +30,10 @@ namespace {
 constexpr int kStrokeMargin = 8;
 constexpr int kRerenderMargin = 64;
 constexpr int kTile = 128;
+// The close repeats the last sample until the paint is this close to it,
+// at most this many times beyond the correction window's length.
+constexpr double kDrainTolerance = 0.5;
+constexpr int kDrainExtra = 12;
 // Flags of a selection-pen stroke committed over a vector layer.
 constexpr int kUpdateVectorSelectPen = 0x8080;
 
@@ -144,9 +149,11 @@ int CMangaEventBrush::Close(platform::ImageDisplay* window, TStrokePoint point, 
   const int ofsX = selectPen ? 0 : layer->OffsetX(), ofsY = selectPen ? 0 : layer->OffsetY();
 
   // Drain the correction window so that the line reaches the last sample.
+  // A short stroke lags behind its samples as much as a long one: a flick
+  // of a few samples far apart is drained too.
   const bool moved = stroke.Count() == 0 || point.x - ofsX != stroke.points.front().x ||
                      point.y - ofsY != stroke.points.front().y;
-  if (moved && flushOnClose && stroke.Count() >= 5 && !committing) {
+  if (moved && flushOnClose && stroke.Count() >= 2 && !committing) {
     TStrokePoint last = stroke.lastInput;
     last.x += ofsX;
     last.y += ofsY;
@@ -155,7 +162,23 @@ int CMangaEventBrush::Close(platform::ImageDisplay* window, TStrokePoint point, 
     last.pressure = m_hub->UsingTablet() || m_penStroke           ? 0.0
                     : point.pressure > 0.0 && point.pressure < 1.0 ? point.pressure
                                                                    : 1.0;
-    for (int i = 0; i < stroke.window + 3; ++i) BrushDraw(window, last, true);
+    // The renderer paints up to the point a few behind the newest, and its
+    // running average pulls that point back along the stroke by a third of
+    // the remaining gap per sample: samples far apart need more repeats
+    // than the window's length before the paint arrives.
+    auto reached = [&stroke]() {
+      const int i = stroke.Count() - (stroke.bezier ? 3 : 2);
+      if (i < 0) return false;
+      const TStrokePoint& p = stroke.points[i];
+      return Distance(p.x - stroke.lastInput.x, p.y - stroke.lastInput.y) < kDrainTolerance;
+    };
+  m_draining = true;
+    for (int i = 0; i < stroke.window + 3 + kDrainExtra && (i < stroke.window + 3 || !reached()); ++i) {
+      const int before = stroke.Count();
+      BrushDraw(window, last, true);
+      if (stroke.Count() == before) break;  // refused: a key, a lost brush
+    }
+    m_draining = false;
   }
   const CMangaAlign* align = doc->Align();
   if (!snapRedrawDone && DoSnap() && align &&
