@@ -172,7 +172,7 @@ int CMangaEventBrush::Close(platform::ImageDisplay* window, TStrokePoint point, 
       const TStrokePoint& p = stroke.points[i];
       return Distance(p.x - stroke.lastInput.x, p.y - stroke.lastInput.y) < kDrainTolerance;
     };
-  m_draining = true;
+    m_draining = true;
     for (int i = 0; i < stroke.window + 3 + kDrainExtra && (i < stroke.window + 3 || !reached()); ++i) {
       const int before = stroke.Count();
       BrushDraw(window, last, true);
