@@ -26,6 +26,8 @@
 #include "app/objects/form_object_comic.h"
 #include "app/objects/form_object_img.h"
 #include "app/objects/form_object_property.h"
+#include "app/objects/form_object_text.h"
+#include "app/objects/text_editor_model.h"
 #include "app/objects/shape_placement.h"
 #include "app/registry/window_registry.h"
 #include "platform/qt/image_display_widget.h"
@@ -538,6 +540,16 @@ TEST_F(ObjectDialogDocument, ANumberTypedPastItsRangeGivesTheNearestEnd) {
   rect->SetRect(0, 0, 10, 10);
   property.GetStyle(rect);
   property.SetTarget(rect);
+  TFormObjectText text;
+  text.CheckBoxEdge()->setChecked(true);
+  neet::CMangaVector* words = Add();
+  words->SetText(L"x");
+  words->balloon.AddLine(L"x");
+  // What the text editor gives the balloon.
+  auto balloon = [&]() -> const neet::CTextBalloon& {
+    text.SetStyle(words, false);
+    return words->balloon;
+  };
   // What OK writes into the object, through the dialog's SetStyle.
   auto written = [](auto& form, const neet::CMangaVector* object, double neet::TMangaVectorProp::*field) {
     neet::TMangaVectorProp p = object->prop;
@@ -566,6 +578,9 @@ TEST_F(ObjectDialogDocument, ANumberTypedPastItsRangeGivesTheNearestEnd) {
        1024.0},
       {"rounding ratio", property.ComboBoxFillRound()->lineEdit(), "-20",
        [&] { return written(property, rect, &neet::TMangaVectorProp::roundRate); }, 0.0},
+      {"text rotation", text.EditRot(), "200", [&] { return balloon().rotation; }, neet::RotationRadians(180)},
+      {"text edge width", text.EditEdge(), "100", [&] { return double(balloon().edgePixel); },
+       double(neet::CTextBalloon::kMaxEdge)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.box << " typed " << row.typed);
