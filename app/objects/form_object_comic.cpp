@@ -94,6 +94,8 @@ TFormObjectComic::TFormObjectComic(QWidget* parent) : ValueDialog(parent, false)
   upDownCut_->SetMax(100);
   upDownCut_->SetBuddy(editCut_);
   upDownCut_->SetPosition(3);
+  // 150 typed is the widest bleed, not the 15 typed on the way.
+  upDownCut_->SetLimitsTyped(true);
   Caption(group, "LabelCutMm", QStringLiteral("mm"), 190, 73);
   checkBoxOpen_ = new QCheckBox(QStringLiteral("見開き"), group);
   checkBoxOpen_->setObjectName(QStringLiteral("CheckBoxOpen"));
@@ -108,6 +110,7 @@ TFormObjectComic::TFormObjectComic(QWidget* parent) : ValueDialog(parent, false)
   upDownOpen_->SetMax(100);
   upDownOpen_->SetBuddy(editOpen_);
   upDownOpen_->SetPosition(0);
+  upDownOpen_->SetLimitsTyped(true);
   labelOpenMm_ = Caption(group, "LabelOpenMm", QStringLiteral("mm"), 230, 135);
   PlaceButtons(154, 264);
 
@@ -141,6 +144,7 @@ void TFormObjectComic::ComboBoxTemplateSelect(int index) {
   upDownCut_->SetPosition(kTemplateBleedMm);
   checkBoxOpen_->setChecked(t.open);
   upDownOpen_->SetPosition(0);
+  upDownOpen_->SetLimitsTyped(true);
   CheckBoxOpenClick();
 }
 
@@ -177,6 +181,6 @@ void TFormObjectComic::SetStyle(neet::TMangaVectorProp& prop) const {
     *fields[i] = v;
   }
   prop.open = checkBoxOpen_->isChecked();
-  prop.cutSize = upDownCut_->Position() * 0.1;
-  prop.openOffset = upDownOpen_->Position() * 0.1;
+  prop.cutSize = upDownCut_->TypedLimited() * 0.1;
+  prop.openOffset = upDownOpen_->TypedLimited() * 0.1;
 }

@@ -42,6 +42,8 @@ platform::UpDown* Arrows(QWidget* parent, const char* name, QLineEdit* buddy, in
   arrows->SetMax(max);
   arrows->SetBuddy(buddy);
   arrows->SetPosition(position);
+  // 20000 typed is the largest value, not the 2000 typed on the way.
+  arrows->SetLimitsTyped(true);
   return arrows;
 }
 
@@ -141,7 +143,7 @@ uint8_t TFormObjectImg::SliderAlpha() const { return uint8_t(std::clamp(int(alph
 
 void TFormObjectImg::SetStyle(neet::TMangaVectorProp& prop) const {
   prop.alpha = SliderAlpha();
-  const int zoom = upDownZoom_->Position();
+  const int zoom = upDownZoom_->TypedLimited();
   // The percentage shown at opening stands for the object's own pair, also
   // after a live apply of another one, so that returning to it shows the
   // object as it was.
@@ -151,8 +153,8 @@ void TFormObjectImg::SetStyle(neet::TMangaVectorProp& prop) const {
     prop.zoomx = shownZoomX_;
     prop.zoomy = shownZoomY_;
   }
-  prop.repeatx = upDownRepeatX_->Position();
-  prop.repeaty = upDownRepeatY_->Position();
+  prop.repeatx = upDownRepeatX_->TypedLimited();
+  prop.repeaty = upDownRepeatY_->TypedLimited();
   // The displayed size divides by the resolution: only whole dpi of 1 or
   // more are taken.
   int32_t dpi = 0;

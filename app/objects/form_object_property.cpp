@@ -97,6 +97,8 @@ TFormObjectProperty::TFormObjectProperty(QWidget* parent) : platform::ModalDialo
   upDownFillRound_->SetIncrement(5);
   upDownFillRound_->SetBuddy(comboBoxFillRound_);
   upDownFillRound_->SetPosition(100);
+  // 150 typed is full rounding, not the 15 typed on the way.
+  upDownFillRound_->SetLimitsTyped(true);
   labelFillRoundRatePercent_ = caption(groupBox_, "LabelFillRoundRatePercent", "%", 160, 87);
 
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
@@ -202,7 +204,7 @@ void TFormObjectProperty::SetStyle(neet::TMangaVectorProp& prop) const {
   if (prop.LineWidthEnabled()) prop.lineWidth = RoundAway(usm_.widthPixels);
   if (checkBoxRound_->isEnabled()) {
     prop.round = checkBoxRound_->isChecked();
-    prop.roundRate = upDownFillRound_->Position() / 100.0;
+    prop.roundRate = upDownFillRound_->TypedLimited() / 100.0;
   }
 }
 

@@ -185,6 +185,8 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   upDownRot_->SetMax(180);
   upDownRot_->SetBuddy(editRot_);
   upDownRot_->SetPosition(0);
+  // 200 typed is half a turn, not the 20 typed on the way.
+  upDownRot_->SetLimitsTyped(true);
   upDownRot_->setFixedSize(16, 22);
   row3->addWidget(upDownRot_);
   row3->addWidget(Label("LabelDeg", "度", panel_));
@@ -226,6 +228,7 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   upDownEdge_->SetMax(neet::CTextBalloon::kMaxEdge);
   upDownEdge_->SetBuddy(editEdge_);
   upDownEdge_->SetPosition(1);
+  upDownEdge_->SetLimitsTyped(true);
   upDownEdge_->setFixedSize(16, 22);
   edgeRow->addWidget(upDownEdge_);
   edgeRow->addStretch(1);
@@ -591,8 +594,8 @@ bool TFormObjectText::WriteStyle(neet::CTextBalloon& b, bool& aa, neet::TBpp32& 
   b.align = std::max(comboBoxAlign_->currentIndex(), 0);
   color = textColor_;
   b.edgeColor = edgeColor_;
-  b.edgePixel = checkBoxEdge_->isChecked() ? upDownEdge_->Position() : 0;
-  b.rotation = neet::RotationRadians(upDownRot_->Position());
+  b.edgePixel = checkBoxEdge_->isChecked() ? upDownEdge_->TypedLimited() : 0;
+  b.rotation = neet::RotationRadians(upDownRot_->TypedLimited());
   // The numbers stop at the first box that holds none.
   double v = 0;
   if (neet::TextNumber(Text(comboBoxSize_), v)) {

@@ -9,14 +9,17 @@ void SetPageRange(platform::UpDown* begin, platform::UpDown* to, int firstPage, 
   for (platform::UpDown* upDown : {begin, to}) {
     upDown->SetMin(firstPage);
     upDown->SetMax(last);
+    // Page 200 typed in a book of 50 is its last page, not the 20 typed on
+    // the way.
+    upDown->SetLimitsTyped(true);
   }
   begin->SetPosition(firstPage);
   to->SetPosition(last);
 }
 
 void GetPageRange(platform::UpDown* begin, platform::UpDown* to, int64_t& first, int64_t& last) {
-  const int a = begin->Position();
-  const int b = to->Position();
+  const int a = begin->TypedLimited();
+  const int b = to->TypedLimited();
   first = std::min(a, b);
   last = std::max(a, b);
 }

@@ -26,6 +26,8 @@
 #include "app/objects/form_object_comic.h"
 #include "app/objects/form_object_img.h"
 #include "app/objects/form_object_property.h"
+#include "app/objects/form_object_text.h"
+#include "app/objects/text_editor_model.h"
 #include "app/objects/shape_placement.h"
 #include "app/registry/window_registry.h"
 #include "platform/qt/image_display_widget.h"
@@ -516,6 +518,76 @@ TEST_F(ObjectDialogDocument, PropertyDialogRulesAndTarget) {
   rect->prop = form.Spare;
   EXPECT_EQ(rect->prop.alpha, 255);
   EXPECT_EQ(TFormObjectProperty::AlphaText(254), QStringLiteral("100%"));
+}
+
+// A number typed past a box's range gives the object the nearest end, not
+// the part typed on the way ("150" passes through 15) or the number held
+// before.
+TEST_F(ObjectDialogDocument, ANumberTypedPastItsRangeGivesTheNearestEnd) {
+  TFormObjectComic comic;
+  TFormObjectImg img;
+  TFormObjectProperty property;
+  neet::CMangaVector* page = Add();
+  page->SetComic(L"page");
+  comic.GetStyle(page);
+  comic.CheckBoxOpen()->setChecked(true);  // the offset box takes keys
+  neet::CMangaVector* image = Add();
+  neet::CImage32 pixels;
+  pixels.Resize(20, 10);
+  image->SetImg32(&pixels, neet::vectorTypeImage);
+  img.GetStyle(image);
+  neet::CMangaVector* rect = Add();
+  rect->SetRect(0, 0, 10, 10);
+  property.GetStyle(rect);
+  property.SetTarget(rect);
+  TFormObjectText text;
+  text.CheckBoxEdge()->setChecked(true);
+  neet::CMangaVector* words = Add();
+  words->SetText(L"x");
+  words->balloon.AddLine(L"x");
+  // What the text editor gives the balloon.
+  auto balloon = [&]() -> const neet::CTextBalloon& {
+    text.SetStyle(words, false);
+    return words->balloon;
+  };
+  // What OK writes into the object, through the dialog's SetStyle.
+  auto written = [](auto& form, const neet::CMangaVector* object, double neet::TMangaVectorProp::*field) {
+    neet::TMangaVectorProp p = object->prop;
+    form.SetStyle(p);
+    return p.*field;
+  };
+  struct Row {
+    const char* box;
+    QLineEdit* edit;
+    const char* typed;
+    std::function<double()> applied;
+    double expected;
+  };
+  const Row rows[] = {
+      {"frame bleed", comic.EditCut(), "150", [&] { return written(comic, page, &neet::TMangaVectorProp::cutSize); }, 10.0},
+      {"frame spread offset", comic.EditOpen(), "-150",
+       [&] { return written(comic, page, &neet::TMangaVectorProp::openOffset); }, -10.0},
+      {"image magnification", img.EditZoom(), "20000",
+       [&] { return written(img, image, &neet::TMangaVectorProp::zoomx); }, 100.0},
+      {"image repeats across", img.findChild<QLineEdit*>(QStringLiteral("EditRepeatX")), "2000",
+       [&] {
+         neet::TMangaVectorProp p = image->prop;
+         img.SetStyle(p);
+         return double(p.repeatx);
+       },
+       1024.0},
+      {"rounding ratio", property.ComboBoxFillRound()->lineEdit(), "-20",
+       [&] { return written(property, rect, &neet::TMangaVectorProp::roundRate); }, 0.0},
+      {"text rotation", text.EditRot(), "200", [&] { return balloon().rotation; }, neet::RotationRadians(180)},
+      {"text edge width", text.EditEdge(), "100", [&] { return double(balloon().edgePixel); },
+       double(neet::CTextBalloon::kMaxEdge)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.box << " typed " << row.typed);
+    ASSERT_NE(row.edit, nullptr);
+    Type(row.edit, QString::fromLatin1(row.typed));
+    EXPECT_DOUBLE_EQ(row.applied(), row.expected);
+  }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
@@ -254,6 +255,49 @@ TEST_F(ProjectExportWindow, ReversedRangeExportsThePagesBetween) {
     });
     window.Item(c.item)->trigger();
     EXPECT_EQ(Written(c.ext), (std::set<std::string>{std::string("0002") + c.ext, std::string("0004") + c.ext}));
+  }
+  EXPECT_TRUE(services.messages.empty());
+}
+
+// A page number typed past the book's pages exports to its nearest end,
+// not to the part typed on the way or the number the box held before.
+TEST_F(ProjectExportWindow, APageTypedPastTheBookExportsToItsNearestEnd) {
+  window.Project().SetNombre(false);
+  const struct {
+    const char* item;
+    const char* ext;
+    bool begin;  // typed into the first page's box, else the last's
+    int held;    // the box's number before the typing
+    const char* typed;
+    std::vector<std::string> pages;
+  } rows[] = {
+      {"ManageExportPSDItem", ".psd", false, 2, "40", {"0001", "0002", "0004"}},
+      {"ManageExportPSDItem", ".psd", true, 3, "0", {"0001", "0002", "0004"}},
+      {"ManageExportWebItem", ".png", false, 2, "40", {"0001", "0002", "0004"}},
+      {"ManageExportWebItem", ".png", true, 4, "-7", {"0001", "0002", "0004"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.item << " typed " << row.typed);
+    for (const auto& e : fs::directory_iterator(Out())) fs::remove(e.path());
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+      platform::UpDown* box = nullptr;
+      QLineEdit* edit = nullptr;
+      if (auto* o = dynamic_cast<TFormPSDOption*>(&d))
+        row.begin ? (box = o->UpDownBegin, edit = o->EditBegin) : (box = o->UpDownTo, edit = o->EditTo);
+      if (auto* w = dynamic_cast<TFormProjectWeb*>(&d))
+        row.begin ? (box = w->UpDownBegin, edit = w->EditBegin) : (box = w->UpDownTo, edit = w->EditTo);
+      EXPECT_NE(box, nullptr);
+      if (!box) return platform::kModalCancel;
+      box->SetPosition(row.held);
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClicks(edit, QString::fromLatin1(row.typed));
+      return platform::kModalOk;
+    });
+    window.Item(row.item)->trigger();
+    std::set<std::string> expected;
+    for (const std::string& page : row.pages) expected.insert(page + row.ext);
+    EXPECT_EQ(Written(row.ext), expected);
   }
   EXPECT_TRUE(services.messages.empty());
 }

@@ -28,6 +28,8 @@ void MakeShiftRow(QWidget* parent, int y, const char* editName, const char* upDo
   upDown->SetMax(kMaxShift);
   upDown->SetBuddy(edit);
   upDown->SetPosition(0);
+  // 5000 typed is the largest shift, not the 500 typed on the way.
+  upDown->SetLimitsTyped(true);
   label = new QLabel(QString::fromUtf8(caption), parent);
   label->setObjectName(QString::fromLatin1(labelName));
   label->move(84, y + 3);
@@ -53,7 +55,7 @@ TFormNombreAdjust::TFormNombreAdjust(QWidget* parent) : ValueDialog(parent, fals
 
 void TFormNombreAdjust::UpdateAdjust() {
   if (!page_) return;
-  page_->nombreAdjustX = UpDownInside->Position();
-  page_->nombreAdjustY = UpDownUpper->Position();
+  page_->nombreAdjustX = UpDownInside->TypedLimited();
+  page_->nombreAdjustY = UpDownUpper->TypedLimited();
   if (FormProject) FormProject->UpdateNombre(FormProject->FindChild());
 }

@@ -56,7 +56,7 @@ int TFormProjectDelete::Execute(const neet::CMangaProjectView& project) {
   return ShowModal();
 }
 
-int TFormProjectDelete::Count() { return UpDown->Position(); }
+int TFormProjectDelete::Count() { return UpDown->TypedLimited(); }
 
 void TFormProjectDelete::UpdateCaption() {
   ListBox->clear();

@@ -194,8 +194,8 @@ void TFormProjectExport::UpdateView() {
 
 void TFormProjectExport::ReadStyle(neet::CMangaNombreInfo& style, bool edgeAsReal) const {
   style.position = std::max(0, ComboBoxAlign->currentIndex());
-  style.adjustX = UpDownInside->Position();
-  style.adjustY = UpDownUpper->Position();
+  style.adjustX = UpDownInside->TypedLimited();
+  style.adjustY = UpDownUpper->TypedLimited();
   style.font = ComboBoxFont->currentText().toStdWString();
   style.edgeEnabled = CheckBoxEdge->isChecked();
   if (!SizeText(ComboBoxPt, style.size)) return;

@@ -29,6 +29,6 @@ int TFormProjectInsert::Execute() {
   return ShowModal();
 }
 
-int TFormProjectInsert::Count() { return UpDown->Position(); }
+int TFormProjectInsert::Count() { return UpDown->TypedLimited(); }
 
 void TFormProjectInsert::OnShow() { FocusPageCount(EditNum); }

@@ -16,6 +16,8 @@ PageCountEntry MakePageCountEntry(QWidget* parent, int x, int y) {
   e.upDown->SetMax(PageCountEntry::kMax);
   e.upDown->SetBuddy(e.edit);
   e.upDown->SetPosition(1);
+  // 1500 typed is the most pages, not the 150 typed on the way.
+  e.upDown->SetLimitsTyped(true);
   e.label = new QLabel(QStringLiteral("ページ"), parent);
   e.label->move(x + 80, y + 3);
   e.label->adjustSize();

@@ -992,8 +992,8 @@ void TFormProject::PageNombrePageAdjustItemClick() {
   d.UpDownInside->SetPosition(x);
   d.UpDownUpper->SetPosition(y);
   if (d.ShowModal() == platform::kModalOk) {
-    page->nombreAdjustX = d.UpDownInside->Position();
-    page->nombreAdjustY = d.UpDownUpper->Position();
+    page->nombreAdjustX = d.UpDownInside->TypedLimited();
+    page->nombreAdjustY = d.UpDownUpper->TypedLimited();
     // The preview follows keys and arrows only: a pasted shift is shown
     // here, as it is saved.
     UpdateNombrePos();

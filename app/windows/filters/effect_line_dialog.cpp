@@ -90,6 +90,8 @@ void TFormEffectLine::AddWaveNum(int x, int y) {
   upDownWaveNum_->SetMax(1024);
   upDownWaveNum_->SetBuddy(editWaveNum_);
   upDownWaveNum_->SetPosition(0);
+  // 2000 typed is the most waves, not the 200 typed on the way.
+  upDownWaveNum_->SetLimitsTyped(true);
   // The count only notes the time: the timer previews once it has settled.
   upDownWaveNum_->OnChanging = [this] {
     StampChange();
@@ -138,7 +140,7 @@ void TFormEffectLine::PutAADrawBesideWaveNum(int x, int y) {
   setTabOrder(editWaveNum_, checkBoxAADraw_);
 }
 
-int TFormEffectLine::WaveNum() const { return upDownWaveNum_ ? upDownWaveNum_->Position() : 0; }
+int TFormEffectLine::WaveNum() const { return upDownWaveNum_ ? upDownWaveNum_->TypedLimited() : 0; }
 
 void TFormEffectLine::UpdateWaveEnabled() {
   const bool on = effect_lines::WaveControlsEnabled(WaveNum());

@@ -63,6 +63,8 @@ TFormFilterMosaic::TFormFilterMosaic(QWidget* parent) : platform::ModalDialog(pa
     (*upDown)->SetMax(kMaxBlock);
     (*upDown)->SetBuddy(*edit);
     (*upDown)->SetPosition(kMinBlock);
+    // 300 typed is the largest block, not the 30 typed on the way.
+    (*upDown)->SetLimitsTyped(true);
     auto* unit = new QLabel(QStringLiteral("pixel"), this);
     unit->move(142, y + 4);
     unit->adjustSize();
@@ -137,8 +139,8 @@ bool TFormFilterMosaic::CopySource(const neet::CFilterInfo& info, int blockWidth
   return CopyAlignedTiles(info, blockWidth, blockHeight, layer, source);
 }
 
-int TFormFilterMosaic::BlockWidth() const { return upDownX_->Position(); }
-int TFormFilterMosaic::BlockHeight() const { return upDownY_->Position(); }
+int TFormFilterMosaic::BlockWidth() const { return upDownX_->TypedLimited(); }
+int TFormFilterMosaic::BlockHeight() const { return upDownY_->TypedLimited(); }
 
 void TFormFilterMosaic::Prepare() {
   DocumentWindow* child = ActDocument();
@@ -149,7 +151,7 @@ void TFormFilterMosaic::Prepare() {
 
 void TFormFilterMosaic::SizeChanged(platform::UpDown* from, platform::UpDown* to) {
   throttle_.Changed(neet::NTick());
-  if (checkBoxSync_->isChecked()) to->SetPosition(from->Position());
+  if (checkBoxSync_->isChecked()) to->SetPosition(from->TypedLimited());
 }
 
 bool TFormFilterMosaic::eventFilter(QObject* watched, QEvent* event) {

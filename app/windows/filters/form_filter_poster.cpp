@@ -30,6 +30,8 @@ TFormFilterPoster::TFormFilterPoster(QWidget* parent) : platform::ModalDialog(pa
   upDownStep_->SetMax(256);
   upDownStep_->SetBuddy(editStep_);
   upDownStep_->SetPosition(2);
+  // 300 typed is 256 levels, not the 30 typed on the way.
+  upDownStep_->SetLimitsTyped(true);
   upDownStep_->OnClick = [this](platform::UpDown::Button) { UpdateView(); };
   editStep_->installEventFilter(this);
   // Text put in without a key (pasted from the edit's menu, dropped) is
@@ -75,8 +77,7 @@ void TFormFilterPoster::OnActivate() {
   editStep_->selectAll();
 }
 
-FilterRun TFormFilterPoster::Poster() {
-  const int levels = upDownStep_->Position();
+FilterRun TFormFilterPoster::Poster(int levels) {
   return [levels](const neet::CFilterInfo& info, const FilterTarget& target, double) {
     if (target.image32) neet::FilterPoster(&info, target.image32, levels);
     if (target.image8) neet::FilterPoster(&info, target.image8, levels);
@@ -86,14 +87,15 @@ FilterRun TFormFilterPoster::Poster() {
 void TFormFilterPoster::UpdateView() {
   if (!MainForm || !checkBoxPreview_->isChecked()) return;
   neet::CWaitCursorScope wait;
-  const int levels = upDownStep_->Position();
-  if (RunCanvasPreview(MainForm->AC(), Kinds(), false, Poster())) previewed_ = levels;
+  // The canvas shows what OK would apply, the typed text left as it is.
+  const int levels = upDownStep_->TypedLimited();
+  if (RunCanvasPreview(MainForm->AC(), Kinds(), false, Poster(levels))) previewed_ = levels;
 }
 
 void TFormFilterPoster::PreviewIfChanged() {
-  if (upDownStep_->Position() != previewed_) UpdateView();
+  if (upDownStep_->TypedLimited() != previewed_) UpdateView();
 }
 
 void TFormFilterPoster::Filter() {
-  if (MainForm) ApplyLayerFilter(MainForm->AC(), "Filter (Poster)", Kinds(), Poster());
+  if (MainForm) ApplyLayerFilter(MainForm->AC(), "Filter (Poster)", Kinds(), Poster(upDownStep_->TakeTyped()));
 }

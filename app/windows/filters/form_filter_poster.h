@@ -35,7 +35,7 @@ class TFormFilterPoster : public platform::ModalDialog, public FilterDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  FilterRun Poster();
+  FilterRun Poster(int levels);
   // Previews unless the canvas already shows the edit's levels.
   void PreviewIfChanged();
 

@@ -111,7 +111,7 @@ TEST_F(FormProjectDeleteTest, ArrowsStepTheCountAndEveryShowingStartsAtOneWithTh
       }
       EXPECT_EQ(form.LabelTarget->text(), QStringLiteral("Delete Pages (From p.4 to p.6)"));
       // Text that is no count leaves the last one.
-      TypeInto(form.EditNum, QStringLiteral("0"));
+      TypeInto(form.EditNum, QStringLiteral("x"));
       EXPECT_EQ(form.LabelTarget->text(), QStringLiteral("Delete Pages (From p.4 to p.6)"));
     }
     return platform::kModalOk;
@@ -143,7 +143,7 @@ TEST(FormProjectInsert, CountIsTheUpDownPositionFromOneOnEveryShowing) {
     const char* typed;
     int count;
   };
-  const Case cases[] = {{"5", 5}, {"999", 999}, {"0", 1}, {"1000", 1}, {"x", 1}};
+  const Case cases[] = {{"5", 5}, {"999", 999}, {"0", 1}, {"1000", 999}, {"x", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     bool ready = false;

@@ -145,8 +145,8 @@ TEST(NombreAdjustDialog, ShiftsGoIntoThePageWithinTheirRange) {
   testing_support::TypeInto(dialog.EditUpperMm, QStringLiteral("-3"));
   EXPECT_EQ(page.nombreAdjustX, 5);
   EXPECT_EQ(page.nombreAdjustY, -3);
-  Paste(dialog.EditUpperMm, QStringLiteral("5000"));  // beyond the range: kept
-  EXPECT_EQ(page.nombreAdjustY, -3);
+  Paste(dialog.EditUpperMm, QStringLiteral("5000"));  // beyond the range: the nearest end
+  EXPECT_EQ(page.nombreAdjustY, 1000);
 }
 
 }  // namespace

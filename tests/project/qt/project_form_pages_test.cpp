@@ -489,4 +489,41 @@ TEST_F(ProjectFormPages, TheNumberSizeSurvivesTheStyleDialogUntouched) {
   }
 }
 
+// A number typed past a box's range applies the nearest end, not the part
+// typed on the way ("5000" passes through 500) or the number held before.
+TEST_F(ProjectFormPages, ANumberTypedPastItsRangeAppliesTheNearestEnd) {
+  OpenBook(1);
+  window.Project().SetCurrent(0);
+  struct Row {
+    const char* box;
+    std::function<void()> command;
+    QLineEdit* edit;
+    const char* typed;
+    std::function<int()> applied;
+    int expected;
+  };
+  auto& book = window.Project();
+  const Row rows[] = {
+      {"page shift up", [&] { window.PageNombrePageAdjustItemClick(); }, adjust.EditUpperMm, "5000",
+       [&] { return book.Page(0)->nombreAdjustY; }, 1000},
+      {"page shift inside", [&] { window.PageNombrePageAdjustItemClick(); }, adjust.EditInsideMm, "-5000",
+       [&] { return book.Page(0)->nombreAdjustX; }, -1000},
+      {"style shift inside", [&] { window.ManageNombreItemClick(); }, style.EditInsideMm, "2000",
+       [&] { return book.nombreInfo.adjustX; }, 1000},
+      {"style shift up", [&] { window.ManageNombreItemClick(); }, style.EditUpperMm, "-99999999999",
+       [&] { return book.nombreInfo.adjustY; }, -1000},
+      {"pages inserted", [&] { window.PageInsertItemClick(); }, insert.EditNum, "1500",
+       [&] { return book.PageNum() - 1; }, 999},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.box << " typed " << row.typed);
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      testing_support::TypeInto(row.edit, QString::fromLatin1(row.typed));
+      return platform::kModalOk;
+    });
+    row.command();
+    EXPECT_EQ(row.applied(), row.expected);
+  }
+}
+
 }  // namespace project_form_pages_test

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <functional>
 
 #include "app/registry/window_registry.h"
 #include "app/windows/filters/filter_entries.h"
@@ -200,6 +201,59 @@ TEST_F(FilterKeysTest, EscapeLeavesAllAndEnterDoesWhatOkDoes) {
         EXPECT_EQ(steps[kEnter], steps[kOk]);
       }
     }
+  }
+}
+
+// A number typed past a box's range applies the nearest end, as the arrows
+// would reach it, not the part typed on the way ("300" passes through 30)
+// or the number the box held before: the layer after OK is the one the
+// limited number gives.
+TEST_F(FilterKeysTest, NumberTypedPastTheRangeAppliesTheNearestEnd) {
+  struct Row {
+    const char* dialog;
+    void (*entry)();
+    QLineEdit* edit;
+    std::function<void(int)> set;
+    const char* typed;
+    int expected;
+  };
+  auto setPoster = [&](int n) { poster.UpDownStep()->SetPosition(n); };
+  auto setMosaic = [&](int n) {
+    mosaic.UpDownX()->SetPosition(n);
+    mosaic.UpDownY()->SetPosition(n);
+  };
+  auto setWaves = [&](int n) { concent.UpDownWaveNum()->SetPosition(n); };
+  const Row rows[] = {
+      {"posterize levels", FilterPosterExecute, poster.EditStep(), setPoster, "300", 256},
+      {"posterize levels", FilterPosterExecute, poster.EditStep(), setPoster, "1", 2},
+      {"mosaic width", FilterMosaicExecute, mosaic.EditX(), setMosaic, "300", 255},
+      {"mosaic width", FilterMosaicExecute, mosaic.EditX(), setMosaic, "1", 2},
+      {"radial wave count", FilterConcentExecute, concent.EditWaveNum(), setWaves, "2000", 1024},
+      {"radial wave count", FilterConcentExecute, concent.EditWaveNum(), setWaves, "99999999999", 1024},
+  };
+  auto run = [&](const Row& row, bool typed) {
+    FilterDocument d(256, 64, neet::layerType8);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 256; ++x) d.Layer().Image8().PixelSet(x, y, neet::TBpp8(uint8_t(x * 7 + y * 13)));
+    Open(d);
+    row.set(8);
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      if (typed) {
+        row.edit->setFocus();
+        row.edit->selectAll();
+        QTest::keyClicks(row.edit, QString::fromLatin1(row.typed));
+      } else {
+        row.set(row.expected);
+      }
+      return platform::kModalOk;
+    });
+    row.entry();
+    return Pixels(d.Layer().Image8());
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.dialog << " typed " << row.typed);
+    const std::vector<uint32_t> limited = run(row, false);
+    EXPECT_EQ(run(row, true), limited);
   }
 }
 

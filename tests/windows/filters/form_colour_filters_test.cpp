@@ -437,14 +437,15 @@ TEST_F(ColourFilterTest, PosterizeLevelsMatchTheFormula) {
 
 TEST_F(ColourFilterTest, PosterizePreviewFollowsPastedLevelsAndOkAppliesThem) {
   // Levels put in from the edit's menu (no key released) or by a key: the
-  // canvas shows what OK then applies; text out of range changes neither.
+  // canvas shows what OK then applies; text that is no number changes
+  // neither, and a number past the range shows its nearest end.
   auto expected = [](int n, int v) { return std::min(255, int(255.0 / (n - 1) * std::floor(v / (255.0 / n)))); };
   for (bool typed : {false, true}) {
     SCOPED_TRACE(typed);
     FilterDocument d(256, 4, neet::layerType8);
     PaintRamp(d.Layer().Image8());
     Open(d);
-    std::vector<uint32_t> shown, afterBadText;
+    std::vector<uint32_t> shown, afterBadText, pastPast;
     ModalDialog::SetModalAnswer([&](ModalDialog&) {
       poster.UpDownStep()->SetPosition(2);
       poster.UpdateView();
@@ -459,15 +460,21 @@ TEST_F(ColourFilterTest, PosterizePreviewFollowsPastedLevelsAndOkAppliesThem) {
       }
       shown = Pixels(d.Work().work8);
       edit->selectAll();
-      QApplication::clipboard()->setText(QStringLiteral("900"));
+      QApplication::clipboard()->setText(QStringLiteral("5x"));
       edit->paste();
       afterBadText = Pixels(d.Work().work8);
+      edit->selectAll();
+      QApplication::clipboard()->setText(QStringLiteral("900"));
+      edit->paste();
+      pastPast = Pixels(d.Work().work8);
       edit->setText(QStringLiteral("5"));
       return platform::kModalOk;
     });
     RunFilterByNumber(9);
     ASSERT_EQ(shown.size(), size_t(256 * 4));
     EXPECT_EQ(afterBadText, shown);
+    ASSERT_EQ(pastPast.size(), size_t(256 * 4));
+    for (int v = 0; v < 256; ++v) EXPECT_EQ(int(pastPast[size_t(v)] & 255), expected(256, v)) << v;
     for (int v = 0; v < 256; ++v) {
       EXPECT_EQ(int(shown[size_t(v)] & 255), expected(5, v)) << v;
       EXPECT_EQ(d.Layer().Image8().PixelGet(v, 0).v, expected(5, v)) << v;

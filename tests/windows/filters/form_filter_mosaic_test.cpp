@@ -72,9 +72,10 @@ TEST_F(MosaicTest, SizesAreLinkedOnlyWhileSyncIsChecked) {
     EXPECT_EQ(form.BlockWidth(), 8);
     EXPECT_EQ(form.BlockHeight(), 7);
     TypeWidth(QStringLiteral("999"));
-    EXPECT_EQ(form.BlockWidth(), 8) << "out of range: the up-down keeps its position";
+    EXPECT_EQ(form.BlockWidth(), 255) << "past the range: the nearest end";
     TypeWidth(QStringLiteral("1"));
-    EXPECT_EQ(form.BlockWidth(), 8);
+    EXPECT_EQ(form.BlockWidth(), 2);
+    EXPECT_EQ(form.BlockHeight(), 7);
     return platform::kModalCancel;
   });
   FilterMosaicExecute();
