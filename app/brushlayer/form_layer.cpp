@@ -35,6 +35,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/default_place.h"
+#include "app/windows/form_control.h"
 #include "app/windows/form_undo.h"
 #include "app/windows/document_wheel.h"
 #include "platform/qt/builtin_pixmaps.h"
@@ -407,7 +408,11 @@ void TFormLayer::InitWindowPos() {
   const TMainWindowFrame m = MainWindowFrame(parentWidget());
   const int left = m.frame.left() + m.frame.width() - 2 - kDefaultWidth;
   const int top = std::max(m.frame.top() + m.frame.height() - 4 - kDefaultHeight - m.statusHeight, m.minTop);
-  platform::ApplyPlacement(this, QRect(left, top, kDefaultWidth, kDefaultHeight), true);
+  // On a low screen the tool options and the undo window above reach down
+  // into this corner; the list shortens rather than hide their controls.
+  const QRect frame = ClearBelow(QRect(left, top, kDefaultWidth, kDefaultHeight), kMinDefaultHeight,
+                                 {FormControl, FormUndo});
+  platform::ApplyPlacement(this, frame, true);
   ShowTool();
 }
 

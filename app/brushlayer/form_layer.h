@@ -63,6 +63,9 @@ class TFormLayer : public platform::ToolWindow {
   static constexpr int kClientHeight = 365;
   static constexpr int kDefaultWidth = 230;
   static constexpr int kDefaultHeight = 280;
+  // The least outer height the default place shortens to: menu, top panel,
+  // a few rows of the list and the bottom tool bar.
+  static constexpr int kMinDefaultHeight = 200;
   static constexpr int kPanelHeight = 73;
   // A preview starts this long after the last press in the list.
   static constexpr uint32_t kPreviewDelay = 400;

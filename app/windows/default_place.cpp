@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <algorithm>
 
 namespace {
 
@@ -29,4 +30,16 @@ TMainWindowFrame MainWindowFrame(const QWidget* mainWindow) {
     f.minTop = f.frame.top() + 8;
   }
   return f;
+}
+
+QRect ClearBelow(const QRect& frame, int minHeight, std::initializer_list<const QWidget*> above) {
+  int top = frame.top();
+  for (const QWidget* w : above) {
+    if (!w || !w->isVisible()) continue;
+    const QRect a = w->frameGeometry();
+    if (a.right() >= frame.left() && a.left() <= frame.right() && a.top() < frame.bottom())
+      top = std::max(top, a.bottom() + 1);
+  }
+  top = std::min(top, frame.bottom() + 1 - std::min(minHeight, frame.height()));
+  return QRect(QPoint(frame.left(), top), frame.bottomRight());
 }

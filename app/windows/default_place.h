@@ -6,6 +6,7 @@
 // is placed before the tool windows); before that, the primary screen's
 // available area stands in for the frame, with no status bar.
 #include <QRect>
+#include <initializer_list>
 
 class QWidget;
 
@@ -17,3 +18,10 @@ struct TMainWindowFrame {
 
 // mainWindow is the tool window's parent (may be null or not a main window).
 TMainWindowFrame MainWindowFrame(const QWidget* mainWindow);
+
+// The top edge a tool window placed at frame (its default, bottom edge kept)
+// takes so that it lies below every window of above that is shown and shares
+// its columns: stay-on-top tool windows cover one another's controls, and the
+// one placed later would hide those of the one above it. The frame shortens
+// for it, down to minHeight and no further.
+QRect ClearBelow(const QRect& frame, int minHeight, std::initializer_list<const QWidget*> above);

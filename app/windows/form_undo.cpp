@@ -40,7 +40,7 @@ QString Hint(int id) { return neet::ToQString(neet::MessageText(kHints, id, neet
 TFormUndo::TFormUndo(QWidget* mainWindow) : ToolWindow(mainWindow) {
   setObjectName(QStringLiteral("FormUndo"));
   // No title bar: the grip moves it.
-  setWindowFlag(Qt::FramelessWindowHint, true);
+  SetFrameless();
   setFixedSize(kClientWidth, kClientHeight);
   toolBar_ = new QWidget(this);
   toolBar_->setObjectName(QStringLiteral("ToolBar"));

@@ -195,7 +195,21 @@ void ApplyToolFocusRules(QWidget* window) {
   }
 }
 
-ToolWindow::ToolWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint) {
+namespace {
+
+// A tool window's frame: a title and at most a close box. Without the
+// customize hint Qt asks the window manager for its full set of buttons, and
+// openbox gives a tool window minimise and maximise buttons that only hide it
+// from reach or stretch it over the document.
+Qt::WindowFlags ToolWindowFlags(bool closeButton) {
+  Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (closeButton) flags |= Qt::WindowCloseButtonHint;
+  return flags;
+}
+
+}  // namespace
+
+ToolWindow::ToolWindow(QWidget* mainWindow) : QWidget(mainWindow, ToolWindowFlags(true)) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   GuardAgainstLongOperations();
   RaiseModalWindowsAboveToolWindows();
@@ -211,10 +225,15 @@ void ToolWindow::ShowTool() {
 }
 
 void ToolWindow::SetCloseButton(bool visible) {
-  Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint;
-  if (!visible) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   const bool wasVisible = isVisible();
-  setWindowFlags(flags);  // hides the window
+  setWindowFlags(ToolWindowFlags(visible));  // hides the window
+  if (wasVisible) show();
+}
+
+void ToolWindow::SetFrameless() {
+  // Qt drops the frameless hint from a window that asks for a close box.
+  const bool wasVisible = isVisible();
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
   if (wasVisible) show();
 }
 

@@ -10,8 +10,9 @@
 // - Closing only hides it and clears its shown flag (Shown()), the setting a
 //   window saves as "Visible"; ShowTool() shows it and sets the flag. Hiding
 //   it for other reasons (temporary hiding) keeps the flag.
-// - SetCloseButton(false) gives a frame without the close box (window
-//   managers may ignore it).
+// - The frame has a title and a close box, never minimise or maximise
+//   buttons; SetCloseButton(false) gives it without the close box (window
+//   managers may ignore it), SetFrameless() none at all.
 // - OnFirstShow runs once, before the window first shows (caption
 //   translations): tool windows are shown without activation, so their first
 //   activation may never come.
@@ -78,6 +79,8 @@ class ToolWindow : public QWidget {
   void ShowTool();
 
   void SetCloseButton(bool visible);
+  // No frame at all: the window is moved by a grip of its own.
+  void SetFrameless();
 
   void setVisible(bool visible) override;
 

@@ -137,6 +137,31 @@ TEST(ToolWindow, KeysGoToTheMainWindowAndFocusComesBack) {
 // on screen: no press there, nor the release of one (controls acting on
 // their release), nor a key or a menu opened from the keyboard, reaches a
 // control until the operation has ended.
+// What the window manager is asked to draw: a title with a close box (or
+// none), never minimise or maximise; a frameless window stays frameless.
+TEST(ToolWindow, FrameOffersTheCloseBoxAlone) {
+  QWidget main;
+  for (const bool closeButton : {true, false}) {
+    SCOPED_TRACE(closeButton);
+    platform::ToolWindow tool(&main);
+    if (!closeButton) tool.SetCloseButton(false);
+    tool.ShowTool();
+    ASSERT_TRUE(tool.windowHandle());
+    const Qt::WindowFlags asked = tool.windowHandle()->flags();
+    EXPECT_TRUE(asked & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(asked & Qt::CustomizeWindowHint) << "without it the window manager adds its own buttons";
+    EXPECT_FALSE(asked & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(bool(asked & Qt::WindowCloseButtonHint), closeButton);
+    EXPECT_FALSE(asked & Qt::FramelessWindowHint);
+  }
+  platform::ToolWindow grip(&main);
+  grip.SetFrameless();
+  grip.ShowTool();
+  ASSERT_TRUE(grip.windowHandle());
+  EXPECT_TRUE(grip.windowHandle()->flags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(grip.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+}
+
 TEST(ToolWindow, InputWaitsForALongOperationToEnd) {
   MainWindow main;
   main.show();
