@@ -9,6 +9,8 @@
 #include "app/project/manga_project_view.h"
 #include "app/project/page_names.h"
 #include "app/project/page_numbers.h"
+#include "engine/base/file_access.h"
+#include "engine/base/file_protection.h"
 #include "engine/base/file_names.h"
 #include "engine/base/units.h"
 #include "engine/document/document_preview.h"
@@ -147,6 +149,15 @@ bool WriteWebPage(CMangaEngine& document, const CMangaPage& page, const TProject
          sink.WritePng32(path, out);
 }
 
+// False, with path noted, for a write-protected file. A name that cannot
+// be examined (its folder is a file) is left to the writer, which fails and
+// has the page named as not written.
+bool MayReplace(const std::wstring& path, std::vector<std::wstring>* protectedFiles) {
+  if (!IsFileExists(path) || MayReplaceFile(path)) return true;
+  if (protectedFiles) protectedFiles->push_back(path);
+  return false;
+}
+
 }  // namespace
 
 std::wstring ExportPSDName(const CMangaProjectView& project, int i) { return DefaultPageName(project, i) + L".psd"; }
@@ -251,10 +262,12 @@ bool ProjectExportSink::WriteJpeg(const std::wstring& path, const CImage32& imag
 }
 
 std::vector<int64_t> ExportProjectPSD(const CMangaProjectView& project, const TProjectExportOptions& options,
-                                      ProjectExportSink& sink) {
+                                      ProjectExportSink& sink, std::vector<std::wstring>* protectedFiles) {
   std::vector<int64_t> failed;
   for (const TExportPage& p : CopyPages(project, ExportPages(project, options.first, options.last,
                                                               options.exportEmpty))) {
+    const std::wstring path = options.folder + ExportPSDName(project, p.index);
+    if (!MayReplace(path, protectedFiles)) continue;
     CImage32 thumbnail;
     std::unique_ptr<CMangaEngine> document = LoadPage(project, p, options.nombre, sink, &thumbnail);
     std::unique_ptr<CMangaEngine> merged;
@@ -264,19 +277,20 @@ std::vector<int64_t> ExportProjectPSD(const CMangaProjectView& project, const TP
     info.packBits = options.packBits;
     info.forceBlackWhite = false;
     info.ignoreHalftone = false;
-    if (!merged || !sink.WritePSD(options.folder + ExportPSDName(project, p.index), *merged, info, thumbnail))
+    if (!merged || !sink.WritePSD(path, *merged, info, thumbnail))
       failed.push_back(project.PageNumber(p.index));
   }
   return failed;
 }
 
 std::vector<int64_t> ExportProjectWeb(const CMangaProjectView& project, const TProjectExportOptions& options,
-                                      ProjectExportSink& sink) {
+                                      ProjectExportSink& sink, std::vector<std::wstring>* protectedFiles) {
   std::vector<int64_t> failed;
   for (const TExportPage& p : CopyPages(project, ExportPages(project, options.first, options.last,
                                                               options.exportEmpty))) {
     const std::wstring path =
         options.folder + (options.jpeg ? ExportJpegName(project, p.index) : ExportPNGName(project, p.index));
+    if (!MayReplace(path, protectedFiles)) continue;
     std::unique_ptr<CMangaEngine> document = LoadPage(project, p, options.nombre, sink, nullptr);
     if (!document || !WriteWebPage(*document, p.page, options, path, sink))
       failed.push_back(project.PageNumber(p.index));

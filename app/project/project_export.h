@@ -113,12 +113,15 @@ class ProjectExportSink {
 // written to folder + its export name (print: every page of the project,
 // one job each). A page that cannot be read, flattened or written is left
 // and the others still go; the page numbers left are returned in order.
-// The page records are copied first: the progress window handles events
-// while the loop runs.
+// A file of an export name that is write-protected (MayReplaceFile) is
+// left as it is, as a save leaves it, and its path goes to protectedFiles
+// instead: the user protected it, and the question about overwriting named
+// no file. The page records are copied first: the progress window handles
+// events while the loop runs.
 std::vector<int64_t> ExportProjectPSD(const CMangaProjectView& project, const TProjectExportOptions& options,
-                                      ProjectExportSink& sink);
+                                      ProjectExportSink& sink, std::vector<std::wstring>* protectedFiles = nullptr);
 std::vector<int64_t> ExportProjectWeb(const CMangaProjectView& project, const TProjectExportOptions& options,
-                                      ProjectExportSink& sink);
+                                      ProjectExportSink& sink, std::vector<std::wstring>* protectedFiles = nullptr);
 // After the first page that does not print, the rest are not tried.
 std::vector<int64_t> ExportProjectPrint(const CMangaProjectView& project, const TProjectExportOptions& options,
                                         ProjectExportSink& sink);

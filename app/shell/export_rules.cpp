@@ -227,14 +227,6 @@ bool ProbeFolderWritable(const std::wstring& folder, uint32_t tick) {
   return false;
 }
 
-bool MayReplaceFile(const std::wstring& path) {
-  const std::string file = Utf8(path);
-  struct stat st;
-  if (::stat(file.c_str(), &st) != 0) return errno == ENOENT;
-  if (!S_ISREG(st.st_mode)) return true;  // the writers refuse what is no file
-  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(file.c_str(), W_OK) == 0;
-}
-
 bool CopyToFreeNames(const std::vector<BackupSource>& sources, const std::wstring& folder,
                      const std::wstring& base) {
   const std::wstring dir = neet::AddFolderDelimiter(folder);

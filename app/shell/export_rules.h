@@ -103,13 +103,6 @@ bool IsNetworkFolder(const std::wstring& folder);
 // (tick + 1 and so on are tried). True when the folder can be written.
 bool ProbeFolderWritable(const std::wstring& folder, uint32_t tick);
 
-// Whether a save may put a new file in place of the one at path: true when
-// there is none. A file marked read-only (no write permission at all), or
-// one this user may not write, keeps its content: saves write a new file
-// and rename it over the old one, which the folder's permission alone
-// would allow.
-bool MayReplaceFile(const std::wstring& path);
-
 // Copies each source file to folder + base + its extension, or with "_2",
 // "_3"… after base when any of those names is taken, one suffix for all, so
 // a document and its companion stay a pair. An existing file is never

@@ -11,6 +11,7 @@
 
 #include "engine/base/dialog.h"
 #include "engine/base/file_access.h"
+#include "engine/base/file_protection.h"
 #include "engine/base/file_names.h"
 #include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_engine.h"
@@ -293,8 +294,8 @@ bool TMDIChild::ExportProject(const std::wstring& path, const std::wstring& ext,
   }
   // A write-protected file is refused as the system would refuse writing
   // into it, before any question; the backup is not made either.
-  if (!export_rules::MayReplaceFile(path) ||
-      (ext == L".zri" && !export_rules::MayReplaceFile(neet::ZRICompanionPath(path))))
+  if (!neet::MayReplaceFile(path) ||
+      (ext == L".zri" && !neet::MayReplaceFile(neet::ZRICompanionPath(path))))
     return false;
   bool flattened = false;
   const bool written = WriteDocument(path, ext, stopped, flattened);

@@ -6,6 +6,7 @@
 
 #include "engine/base/dialog.h"
 #include "engine/base/file_access.h"
+#include "engine/base/file_protection.h"
 #include "engine/base/file_names.h"
 #include "engine/base/file_ops.h"
 #include "engine/base/messages/messages_window.h"
@@ -86,7 +87,7 @@ bool TMDIChild::SaveThumbAuto(const std::wstring& path) {
   }
   // A thumbnail that cannot be written does not make the save fail; a file
   // of its name marked read-only is kept, as the system keeps it.
-  if (export_rules::MayReplaceFile(file)) neet::SavePng24(file, &thumbnail, nullptr);
+  if (neet::MayReplaceFile(file)) neet::SavePng24(file, &thumbnail, nullptr);
   return true;
 }
 
@@ -99,7 +100,7 @@ void TMDIChild::SaveTextAuto(const std::wstring& path) {
   const std::string bytes = export_rules::TextFileBytes(text);
   const std::wstring name = export_rules::DocumentFolder(path) + NamedAfter(path, L"_t.txt");
   neet::CFileSeek file;
-  if (!export_rules::MayReplaceFile(name) || !file.OpenWrite(name)) return;
+  if (!neet::MayReplaceFile(name) || !file.OpenWrite(name)) return;
   file.WriteBlock(bytes.data(), bytes.size());
   file.Close();
 }

@@ -171,6 +171,39 @@ TEST_F(ProjectWrite, PagesThatCannotBeReadOrWrittenAreNamedAndTheRestStillGo) {
   }
 }
 
+// The overwrite question names no file: a picture the user write-protected
+// keeps its bytes, as a save keeps it, and is named to the user; the other
+// pages are still written.
+TEST_F(ProjectWrite, WriteProtectedPicturesAreKeptAndNamed) {
+  struct Case {
+    const char* protectedName;
+    bool web, jpeg;
+    std::set<std::string> written;
+  } cases[] = {
+      {"0002.psd", false, false, {"0001.psd", "0005.psd"}},
+      {"0001.png", true, false, {"0002.png", "0005.png"}},
+      {"0005.jpg", true, true, {"0001.jpg", "0002.jpg"}},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = out / fs::path(c.protectedName).stem().concat(c.jpeg ? "j" : c.web ? "w" : "p");
+    ASSERT_TRUE(fs::create_directory(folder));
+    const fs::path kept = folder / c.protectedName;
+    std::ofstream(kept) << "mine";
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    options.folder = folder.wstring() + L"/";
+    options.jpeg = c.jpeg;
+    std::vector<std::wstring> protectedFiles;
+    const std::vector<int64_t> failed = c.web ? ExportProjectWeb(project, options, sink, &protectedFiles)
+                                              : ExportProjectPSD(project, options, sink, &protectedFiles);
+    EXPECT_TRUE(failed.empty()) << c.protectedName;
+    EXPECT_EQ(protectedFiles, (std::vector<std::wstring>{kept.wstring()})) << c.protectedName;
+    EXPECT_EQ(ReadBytes(kept), "mine") << c.protectedName;
+    std::set<std::string> written = Files(folder, fs::path(c.protectedName).extension().string());
+    written.erase(c.protectedName);
+    EXPECT_EQ(written, c.written) << c.protectedName;
+  }
+}
+
 TEST_F(ProjectWrite, WebPicturesAreFittedIntoTheBoxInTheirFormat) {
   MakePage(dir.path(), "p0.zrp", 2000, 3000);
   MakePage(dir.path(), "p2.zrp", 1, 5000);

@@ -66,7 +66,8 @@ constexpr char kProjectSection[] = "ProjectWindow";
 
 // ProjectStr rows: the overwrite questions of the PSD and web exports, the
 // missing printer, the settings dialog's title, the question before a page
-// is cleared, then the failures of saving, exporting and printing.
+// is cleared, then the failures of saving, exporting and printing, and the
+// write-protected files an export left.
 constexpr int kStrOverwritePSD = 0;
 constexpr int kStrOverwriteWeb = 1;
 constexpr int kStrNoPrinter = 2;
@@ -75,6 +76,7 @@ constexpr int kStrClearPage = 4;
 constexpr int kStrSaveFailed = 5;
 constexpr int kStrNotWritten = 6;
 constexpr int kStrNotPrinted = 7;
+constexpr int kStrProtected = 8;
 // MainStr rows of the question asked when pages cannot be found.
 constexpr int kMainStrPageMissing = 12;
 constexpr int kMainStrLinkRemoved = 13;
@@ -124,14 +126,20 @@ bool ShowsFile(DocumentWindow* window, const std::wstring& path) {
   return !own.empty() && (own == path || neet::CanonicalPath(own) == neet::CanonicalPath(path));
 }
 
-// The question asked when pages of a book cannot be found, naming them as
-// the book stored them: the first kListedLostPages, then a mark for more.
-constexpr size_t kListedLostPages = 10;
-std::wstring LostPagesQuestion(const std::vector<std::wstring>& lost) {
-  std::wstring text = MainStr(kMainStrPageMissing) + L"\n" + MainStr(kMainStrLinkRemoved) + L"\n";
-  for (size_t i = 0; i < lost.size() && i < kListedLostPages; ++i) text += L"\n" + lost[i];
-  if (lost.size() > kListedLostPages) text += L"\n\u2026";
+// Files named in a message, one a line: the first kListedFiles, then a
+// mark for more, so that the box stays on the screen.
+constexpr size_t kListedFiles = 10;
+std::wstring FileLines(const std::vector<std::wstring>& files) {
+  std::wstring text;
+  for (size_t i = 0; i < files.size() && i < kListedFiles; ++i) text += L"\n" + files[i];
+  if (files.size() > kListedFiles) text += L"\n\u2026";
   return text;
+}
+
+// The question asked when pages of a book cannot be found, naming them as
+// the book stored them.
+std::wstring LostPagesQuestion(const std::vector<std::wstring>& lost) {
+  return MainStr(kMainStrPageMissing) + L"\n" + MainStr(kMainStrLinkRemoved) + L"\n" + FileLines(lost);
 }
 
 // The view items' object names, in the order of kViewSizes.
@@ -826,22 +834,27 @@ void TFormProject::RunExport(int kind, const neet::TProjectExportOptions& option
   BusyScope busy(*this);
   WindowExportSink sink(*host_, kind == kExportPrint ? FormPrintOut.get() : nullptr);
   std::vector<int64_t> failed;
+  std::vector<std::wstring> kept;
   {
     neet::LongOperationScope progress(false);
     if (kind == kExportPSD)
-      failed = neet::ExportProjectPSD(*project_, options, sink);
+      failed = neet::ExportProjectPSD(*project_, options, sink, &kept);
     else if (kind == kExportWeb)
-      failed = neet::ExportProjectWeb(*project_, options, sink);
+      failed = neet::ExportProjectWeb(*project_, options, sink, &kept);
     else {
       failed = neet::ExportProjectPrint(*project_, options, sink);
       host_->EndPrinting();
     }
   }
-  if (failed.empty()) return;
-  neet::ShowDialog(this,
-                   ProjectStr(kind == kExportPrint ? kStrNotPrinted : kStrNotWritten) + L"\n\n" +
-                       neet::PageNumberList(failed),
-                   neet::DT_EXCLAMATION, neet::DB_OK);
+  std::wstring text;
+  if (!failed.empty())
+    text = ProjectStr(kind == kExportPrint ? kStrNotPrinted : kStrNotWritten) + L"\n\n" +
+           neet::PageNumberList(failed);
+  if (!kept.empty()) {
+    if (!text.empty()) text += L"\n\n";
+    text += ProjectStr(kStrProtected) + L"\n" + FileLines(kept);
+  }
+  if (!text.empty()) neet::ShowDialog(this, text, neet::DT_EXCLAMATION, neet::DB_OK);
 }
 
 void TFormProject::ManageExportPSDItemClick() {

@@ -15,6 +15,8 @@ constexpr neet::TMessageRow kRows[] = {
     {5, {L"プロジェクトファイルを書き込めませんでした", L"The project file could not be written.", L"无法写入项目文件"}},
     {6, {L"次のページを書き出せませんでした:", L"These pages could not be written:", L"以下页面无法导出:"}},
     {7, {L"次のページを印刷できませんでした:", L"These pages could not be printed:", L"以下页面无法打印:"}},
+    {8, {L"次のファイルは書き込み禁止のため、上書きしませんでした:", L"These files are write-protected and were not overwritten:",
+         L"以下文件受写保护,未被覆盖:"}},
 };
 
 }  // namespace

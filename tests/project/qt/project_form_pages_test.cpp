@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@
 #include "app/project/qt/form_project_export.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
+#include "app/project/qt/form_project_web.h"
+#include "app/windows/form_psd_option.h"
 #include "tests/support/stub_document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
@@ -73,6 +76,8 @@ class PagesHost : public ProjectFormHost {
   void FocusDocument(DocumentWindow*) override {}
   std::wstring TemplateFolder() const override { return {}; }
   int MaxTop(int y) const override { return y; }
+  std::wstring ChooseFolder(QWidget*) override { return exportFolder; }
+  std::wstring exportFolder;  // where exports go; empty: cancelled
 };
 
 class ProjectFormPages : public ::testing::Test {
@@ -94,6 +99,8 @@ class ProjectFormPages : public ::testing::Test {
     FormProjectInsert = nullptr;
     FormNewProject = nullptr;
     FormPageAdd = nullptr;
+    FormProjectWeb = nullptr;
+    FormPSDOption = nullptr;
     MainForm = nullptr;
   }
 
@@ -523,6 +530,39 @@ TEST_F(ProjectFormPages, ANumberTypedPastItsRangeAppliesTheNearestEnd) {
     });
     row.command();
     EXPECT_EQ(row.applied(), row.expected);
+  }
+}
+
+// The user said yes to overwriting, but a picture they write-protected is
+// theirs still: it keeps its bytes, the message names it, and the other
+// pages are written.
+TEST_F(ProjectFormPages, AnExportKeepsAWriteProtectedPictureAndNamesIt) {
+  OpenBook(2);
+  TFormProjectWeb web;
+  TFormPSDOption psd;
+  FormProjectWeb = &web;
+  FormPSDOption = &psd;
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  struct Case {
+    const char* ext;
+    void (TFormProject::*command)();
+  } cases[] = {{".psd", &TFormProject::ManageExportPSDItemClick}, {".png", &TFormProject::ManageExportWebItemClick}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ext);
+    const std::filesystem::path out = std::filesystem::path(Folder()) / (std::string("out") + c.ext);
+    ASSERT_TRUE(std::filesystem::create_directory(out));
+    host.exportFolder = out.wstring() + L"/";
+    const std::filesystem::path mine = out / (std::string("0002") + c.ext);
+    std::ofstream(mine) << "mine";
+    std::filesystem::permissions(mine, std::filesystem::perms::owner_read);
+
+    services.messages.clear();
+    (window.*c.command)();
+    ASSERT_EQ(services.messages.size(), 2u) << "the overwrite question, then what was kept";
+    EXPECT_NE(services.messages[1].find(mine.wstring()), std::wstring::npos);
+    std::ifstream in(mine);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
+    EXPECT_TRUE(std::filesystem::exists(out / (std::string("0001") + c.ext)));
   }
 }
 
