@@ -256,8 +256,8 @@ void TFormBrush::BuildMenus() {
   brushPrevItem_ = item("BrushPrevItem", "前のブラシ", &TFormBrush::OnPrevBrush);
   brushNextItem_ = item("BrushNextItem", "次のブラシ", &TFormBrush::OnNextBrush);
   brushItem_->addSeparator();
-  item("BrushLargeItem", "サイズを大きく", &TFormBrush::OnLargeSize);
-  item("BrushSmallItem", "サイズを小さく", &TFormBrush::OnSmallSize);
+  brushLargeItem_ = item("BrushLargeItem", "サイズを大きく", &TFormBrush::OnLargeSize);
+  brushSmallItem_ = item("BrushSmallItem", "サイズを小さく", &TFormBrush::OnSmallSize);
   item("BrushSizeListItem", "直径リスト...", &TFormBrush::BrushSizeListItemClick);
   brushItem_->addSeparator();
   brushPropertyItem_ = item("BrushPropertyItem", "プロパティ...", &TFormBrush::BrushPropertyItemClick);

@@ -292,6 +292,9 @@ class TFormBrush : public platform::ToolWindow {
   bool AskName(std::wstring& name);
   // After adding, removing or moving entries.
   void AfterListChange();
+  // The previous/next brush and size items run the main window's actions,
+  // so that they show the keys the user bound to those actions.
+  void LinkMainActions();
   void UpdateBrushCursor();
   bool Dim() const;
 
@@ -348,6 +351,9 @@ class TFormBrush : public platform::ToolWindow {
   QAction* brushPropertyItem_;
   QAction* brushPrevItem_;
   QAction* brushNextItem_;
+  QAction* brushLargeItem_;
+  QAction* brushSmallItem_;
+  bool mainActionsLinked_ = false;
   QMenu* patternItem_;
   QMenu* viewBrushItem_;
   QMenu* viewPatternItem_;

@@ -8,11 +8,13 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <utility>
 
 #include "app/brushlayer/brush_groups.h"
 #include "app/brushlayer/form_brush_design.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_name.h"
+#include "platform/qt/action_list.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/qt_strings.h"
 
@@ -26,7 +28,29 @@ void TFormBrush::AfterListChange() {
   FormResize();
 }
 
+void TFormBrush::LinkMainActions() {
+  // The actions live in the main window's action lists; its library stands
+  // on this one, so they are looked up by name, as they are made before any
+  // menu of this window can open. Without them the items run the commands
+  // themselves.
+  if (mainActionsLinked_ || !parentWidget()) return;
+  mainActionsLinked_ = true;
+  const std::pair<QAction*, const char*> links[] = {{brushPrevItem_, "ActionBrushPrev"},
+                                                    {brushNextItem_, "ActionBrushNext"},
+                                                    {brushLargeItem_, "ActionBrushLarge"},
+                                                    {brushSmallItem_, "ActionBrushSmall"}};
+  for (const auto& [item, name] : links) {
+    platform::TAction* action = parentWidget()->findChild<platform::TAction*>(QLatin1String(name));
+    if (!action) continue;
+    QObject::disconnect(item, &QAction::triggered, this, nullptr);
+    // The item keeps its own caption (translated with this window's menu).
+    platform::SetItemCaption(item, item->text());
+    platform::LinkMenuItem(item, action);
+  }
+}
+
 void TFormBrush::BrushItemClick() {
+  LinkMainActions();
   const int n = int(brushes_.size());
   const int active = list_.activeIndex;
   brushDeleteItem_->setEnabled(active >= 0 && active < n);

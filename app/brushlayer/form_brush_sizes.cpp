@@ -14,6 +14,9 @@
 #include "app/registry/window_registry.h"
 #include "app/lang/translators.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace {
 
 constexpr int kSizeListDamagedMessage = 27;
@@ -73,6 +76,11 @@ TFormBrushSizeList* TFormBrush::SizeListEditor() {
 
 void TFormBrush::BrushSizeListItemClick() {
   TFormBrushSizeList* editor = SizeListEditor();
+  // In the middle of the screen, as a dialog of the whole program: centred
+  // on this narrow window at a screen's edge it would lie over the brush
+  // windows beside the list it edits.
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen) editor->move(screen->availableGeometry().center() - editor->rect().center());
   editor->SetList(sizeList_);
   if (editor->ShowModal() == platform::kModalOk) editor->GetList(sizeList_);
 }

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <filesystem>
@@ -130,6 +131,23 @@ TEST_F(BrushSizeWindows, EditorReplacesTheCandidatesOnOkOnly) {
   TFormBrush again{nullptr};
   again.FormCreate(neet::CConfigFile{}, Folder());
   EXPECT_EQ(again.SizeList(), (std::vector<double>{5, 1, 2000}));
+}
+
+// The brush window stands at the screen's right edge; the editor opens in
+// the middle of the screen, not over the brush windows beside the list.
+TEST_F(BrushSizeWindows, EditorOpensInTheMiddleOfTheScreen) {
+  Create();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  brush.setGeometry(area.right() - 220, area.top() + 40, 212, 300);
+  brush.show();
+  QApplication::processEvents();
+  QPoint centre;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& editor) {
+    centre = editor.geometry().center();
+    return platform::kModalCancel;
+  });
+  brush.BrushSizeListItemClick();
+  EXPECT_LE((centre - area.center()).manhattanLength(), 8) << "editor centred at " << centre.x() << ", " << centre.y();
 }
 
 TEST_F(BrushSizeWindows, DamagedCandidatesFileIsKeptAndToldOnce) {

@@ -2,10 +2,14 @@
 // its place, the size steps reachable from it, its captions in English and
 // Chinese.
 #include <QAction>
+#include <map>
+#include <string>
+#include <utility>
 #include <QRegularExpression>
 #include <QWidget>
 
 #include "app/lang/translators.h"
+#include "platform/qt/action_list.h"
 #include "app/registry/window_registry.h"
 #include "tests/brushlayer/qt/form_brush_fixture.h"
 #include "tests/support/language_scope.h"
@@ -77,6 +81,50 @@ TEST_F(FormBrushMenusTest, SizeItemsStepTheCurrentBrushThroughTheCandidates) {
     Item(c.item)->trigger();
     EXPECT_EQ(brush.curR, c.to) << c.item << " from " << c.from;
   }
+}
+
+// The previous/next brush and size items run the main window's actions and
+// show the keys bound to them, also after the user binds other keys; each
+// click runs the command once.
+TEST_F(FormBrushMenusTest, BrushStepItemsShowAndRunTheMainWindowsKeys) {
+  QWidget frame;
+  platform::TActionList actions(QStringLiteral("ActionListBrush"), &frame);
+  std::map<std::string, int> runs;
+  const std::pair<const char*, const char*> bound[] = {
+      {"ActionBrushPrev", "["}, {"ActionBrushNext", "]"}, {"ActionBrushLarge", "@"}, {"ActionBrushSmall", ":"}};
+  for (const auto& [name, key] : bound) {
+    platform::TAction* action = actions.Add(QString::fromLatin1(name), QStringLiteral("main caption"));
+    action->SetShortCut(platform::TextToShortCut(QString::fromLatin1(key)));
+    action->OnExecute = [&runs, name = std::string(name)](QObject*) { ++runs[name]; };
+  }
+  TFormBrush framed(&frame);
+  framed.FormCreate(neet::CConfigFile{}, Folder());
+  const int active = framed.ListView().activeIndex;
+  Q_EMIT framed.BrushMenu()->aboutToShow();
+  const auto item = [&](const char* name) {
+    return framed.BrushMenu()->findChild<QAction*>(QString::fromLatin1(name));
+  };
+  const std::pair<const char*, const char*> items[] = {{"BrushPrevItem", "ActionBrushPrev"},
+                                                       {"BrushNextItem", "ActionBrushNext"},
+                                                       {"BrushLargeItem", "ActionBrushLarge"},
+                                                       {"BrushSmallItem", "ActionBrushSmall"}};
+  for (size_t i = 0; i < std::size(items); ++i) {
+    SCOPED_TRACE(items[i].first);
+    QAction* shown = item(items[i].first);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->text().endsWith(QLatin1Char('\t') + QString::fromLatin1(bound[i].second)))
+        << shown->text().toStdString();
+    EXPECT_FALSE(shown->text().startsWith(QStringLiteral("main caption"))) << "the item keeps its own caption";
+    shown->setEnabled(true);
+    shown->trigger();
+    EXPECT_EQ(runs[items[i].second], 1);
+  }
+  EXPECT_EQ(framed.ListView().activeIndex, active) << "the commands ran through the actions alone";
+  actions.Find(QStringLiteral("ActionBrushNext"))->SetShortCut(platform::TextToShortCut(QStringLiteral("N")));
+  EXPECT_TRUE(item("BrushNextItem")->text().endsWith(QStringLiteral("\tN")));
+  Q_EMIT framed.BrushMenu()->aboutToShow();
+  item("BrushNextItem")->trigger();
+  EXPECT_EQ(runs["ActionBrushNext"], 2) << "a second opening links nothing twice";
 }
 
 }  // namespace
