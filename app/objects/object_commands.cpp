@@ -287,6 +287,11 @@ void TFormObject::AddText(int x, int y) {
     placeholder->SetOffset(x, y);
     editor->copy.Copy(placeholder, t.engine);
   }
+  // The canvas follows the list at once: the placeholder's mark where the
+  // text will go, no marks on the objects selected before.
+  t.layer->OnUpdate();
+  if (neet::CMangaView* view = t.document->View()) view->AddDirty();
+  t.document->UpdateView();
   FormResize();
   editor->SetTarget(placeholder);
   editor->Timer()->start();

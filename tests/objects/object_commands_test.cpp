@@ -530,16 +530,24 @@ TEST_F(ObjectCommandsTest, AddTextPreviewsAPlaceholderAndAddsOneObjectOnOk) {
   // selection; Cancel takes it away and gives the selection back.
   int during = 0;
   std::wstring placeholder;
+  // The canvas is redrawn as soon as the editor opens: the placeholder's
+  // mark shows where the text goes, and the marks of the objects selected
+  // before are gone, as the list shows.
+  child->FormResize();
+  const QImage canvasBefore = child->CanvasWidget->grab().toImage();
+  bool placeholderShown = false;
   answer = [&](platform::ModalDialog& d) {
     EXPECT_EQ(counting.depth, 0) << "no wait cursor over the open editor";
     during = List().count();
     placeholder = List()[List().current()]->prop.name;
+    placeholderShown = child->CanvasWidget->grab().toImage() != canvasBefore;
     EXPECT_EQ(d.windowTitle(), QString::fromStdWString(neet::S(94)));
     return kModalCancel;
   };
   object.AddText(120, 80);
   EXPECT_EQ(during, 4);
   EXPECT_EQ(placeholder, neet::S(2));
+  EXPECT_TRUE(placeholderShown);
   EXPECT_EQ(Fingerprint(), before);
   EXPECT_EQ(Steps(), steps);
   EXPECT_EQ(counting.depth, 0);
