@@ -436,6 +436,33 @@ TEST_F(ObjectCommandsTest, DuplicateInsertsAnEqualCopyRightAfterItsSource) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(List().selected(i), i == 2) << i;
 }
 
+// A picture that memory cannot hold twice is not duplicated as an object
+// without its pixels: nothing is added, no step is recorded, the source
+// stays the one selected, and the message says why.
+TEST_F(ObjectCommandsTest, DuplicateWithoutMemoryForThePictureAddsNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "allocations cannot be refused here";
+  ClearObjects();
+  ASSERT_TRUE(object.AddImageFile(Picture("pic.png")));
+  counting.messages.clear();
+  const std::string before = Fingerprint();
+  const int steps = Steps();
+  {
+    // The copy's 64 KiB pixel tile is refused.
+    testing_support::AllocationProbe refuse(60000);
+    object.ObjectCopyItemClick();
+  }
+  EXPECT_EQ(Fingerprint(), before);
+  EXPECT_EQ(Steps(), steps);
+  ASSERT_EQ(counting.messages.size(), 1u);
+  EXPECT_EQ(counting.messages[0].rfind(ChildStr(0), 0), 0u);
+  EXPECT_EQ(counting.depth, 0);
+
+  object.ObjectCopyItemClick();
+  ASSERT_EQ(List().count(), 2);
+  EXPECT_EQ(List()[1]->ContentWidth(), 5);
+  EXPECT_EQ(List()[1]->ContentHeight(), 3);
+}
+
 // The list shows a page template as one page or as a spread: a template
 // added as a spread shows the spread at once, as one edited into a spread.
 TEST_F(ObjectCommandsTest, AnAddedPageTemplateShowsItsSpreadInTheList) {
