@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 
 #include "app/objects/form_object3d.h"
 #include "app/objects/form_object_add.h"
@@ -287,6 +289,11 @@ void TFormObject::AddText(int x, int y) {
     placeholder->SetOffset(x, y);
     editor->copy.Copy(placeholder, t.engine);
   }
+  // The canvas follows the list at once: the placeholder's mark where the
+  // text will go, no marks on the objects selected before.
+  t.layer->OnUpdate();
+  if (neet::CMangaView* view = t.document->View()) view->AddDirty();
+  t.document->UpdateView();
   FormResize();
   editor->SetTarget(placeholder);
   editor->Timer()->start();
@@ -436,12 +443,19 @@ void TFormObject::ObjectCopyItemClick() {
   const neet::CMangaVector* source = t.objects->at(t.objects->current());
   if (!source) return;
   neet::CWaitCursorScope wait;
+  // The copy is made aside first: a picture that memory cannot hold twice
+  // would otherwise be added as an object without its pixels.
+  std::unique_ptr<neet::CMangaVector> copy(new (std::nothrow) neet::CMangaVector);
+  if (!copy || !copy->Copy(source, t.engine)) {
+    neet::ShowNoMemoryBytes(double(source->ContentWidth()) * source->ContentHeight() * source->bpp / 8);
+    return;
+  }
   const int at = t.objects->current() + 1;
   const neet::TVectorSelection before = neet::TVectorSelection::Of(*t.layer);
-  neet::CMangaVector* object = t.engine->AddVector(t.layer, at);
-  if (!object) return;
+  if (!t.engine->AddVector(t.layer, at)) return;
+  // The copy takes the place of the empty object added, which it frees.
+  t.objects->objects.swap_entry(at, copy);
   if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoVectorAdd(t.layerIndex, at, "Vector (Copy)", before);
-  object->Copy(source, t.engine);
   t.engine->Edit();
   if (neet::CMangaView* view = t.document->View()) view->AddDirty();
   Refresh(t.document, t.layer);

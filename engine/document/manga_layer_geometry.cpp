@@ -341,9 +341,12 @@ void CMangaLayer::FinishResample(double fx, double fy, bool raster, int nw, int 
   if (!raster) {
     nw = 1;
     nh = 1;
+    // A vector layer holding objects is drawn over the whole canvas, and
+    // its size frames its thumbnail: it follows the canvas, or after a
+    // resample of other proportions the thumbnail would show the old ones.
     if (m_type == layerTypeVector && VectorObjectCount() > 0) {
-      nw = m_width;
-      nh = m_height;
+      nw = m_owner ? DocWidth() : m_width;
+      nh = m_owner ? DocHeight() : m_height;
     }
   }
   AfterResize(nw, nh);

@@ -117,7 +117,14 @@ void CMangaLayer::VectorDelete() {
 }
 
 void CMangaLayer::ResampleObjects(double fx, double fy) {
-  for (int i = 0; i < m_vectors.count(); ++i) m_vectors[i]->Resample(fx, fy, false);
+  // Each object's thumbnail is drawn again for its new shape, as after a
+  // trim.
+  for (int i = 0; i < m_vectors.count(); ++i) {
+    CMangaVector& v = *m_vectors[i];
+    v.Resample(fx, fy, false);
+    v.ResizeThumb();
+    v.UpdateThumb();
+  }
 }
 
 void CMangaLayer::TrimObjects(const NRECT& rect) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_vector.h"
 #include "tests/document/flatten_support.h"
 #include "tests/support/allocation_probe.h"
 
@@ -239,6 +240,32 @@ TEST(DocumentCanvas, ResampleKeepsAlignedLayersAligned) {
     ASSERT_FALSE(first.empty());
     for (int i = 1; i < 3; ++i) EXPECT_EQ(LayerPixels(*doc.LayerAt(i)), first) << w << " x " << h << ", layer " << i;
   }
+}
+
+// After Image Size a vector layer and its objects are shown in the new
+// proportions: the layer takes the canvas's size, which frames its
+// thumbnail, and each object's thumbnail is drawn again for its new shape.
+TEST(DocumentCanvas, ResampleRefreshesAVectorLayerAndItsObjectsForTheNewShape) {
+  CMangaEngine doc(nullptr, nullptr);
+  Canvas(doc, kW, kH);
+  CMangaLayer* layer = Append(doc, layerTypeVector, 1);
+  layer->SetStoredSize(kW, kH);
+  CMangaVector* box = doc.AddVector(layer, -1);
+  box->SetRect(20, 10, 100, 50);
+  box->ResizeThumb();
+  box->UpdateThumb();
+  ASSERT_TRUE(doc.Resample(kW / 2, kH * 2, nullptr));
+  EXPECT_EQ(layer->Width(), kW / 2);
+  EXPECT_EQ(layer->Height(), kH * 2);
+  CMangaVector fresh;
+  ASSERT_TRUE(fresh.Copy(box, &doc));
+  fresh.ResizeThumb();
+  fresh.UpdateThumb();
+  ASSERT_EQ(box->thumb32.Width(), fresh.thumb32.Width());
+  ASSERT_EQ(box->thumb32.Height(), fresh.thumb32.Height());
+  for (int y = 0; y < fresh.thumb32.Height(); ++y)
+    for (int x = 0; x < fresh.thumb32.Width(); ++x)
+      ASSERT_EQ(box->thumb32.PixelGet(x, y).Value(), fresh.thumb32.PixelGet(x, y).Value()) << x << ", " << y;
 }
 
 // A selection the resample cannot scale (no memory for its mask) fails the

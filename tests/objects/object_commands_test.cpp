@@ -436,6 +436,33 @@ TEST_F(ObjectCommandsTest, DuplicateInsertsAnEqualCopyRightAfterItsSource) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(List().selected(i), i == 2) << i;
 }
 
+// A picture that memory cannot hold twice is not duplicated as an object
+// without its pixels: nothing is added, no step is recorded, the source
+// stays the one selected, and the message says why.
+TEST_F(ObjectCommandsTest, DuplicateWithoutMemoryForThePictureAddsNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "allocations cannot be refused here";
+  ClearObjects();
+  ASSERT_TRUE(object.AddImageFile(Picture("pic.png")));
+  counting.messages.clear();
+  const std::string before = Fingerprint();
+  const int steps = Steps();
+  {
+    // The copy's 64 KiB pixel tile is refused.
+    testing_support::AllocationProbe refuse(60000);
+    object.ObjectCopyItemClick();
+  }
+  EXPECT_EQ(Fingerprint(), before);
+  EXPECT_EQ(Steps(), steps);
+  ASSERT_EQ(counting.messages.size(), 1u);
+  EXPECT_EQ(counting.messages[0].rfind(ChildStr(0), 0), 0u);
+  EXPECT_EQ(counting.depth, 0);
+
+  object.ObjectCopyItemClick();
+  ASSERT_EQ(List().count(), 2);
+  EXPECT_EQ(List()[1]->ContentWidth(), 5);
+  EXPECT_EQ(List()[1]->ContentHeight(), 3);
+}
+
 // The list shows a page template as one page or as a spread: a template
 // added as a spread shows the spread at once, as one edited into a spread.
 TEST_F(ObjectCommandsTest, AnAddedPageTemplateShowsItsSpreadInTheList) {
@@ -530,16 +557,24 @@ TEST_F(ObjectCommandsTest, AddTextPreviewsAPlaceholderAndAddsOneObjectOnOk) {
   // selection; Cancel takes it away and gives the selection back.
   int during = 0;
   std::wstring placeholder;
+  // The canvas is redrawn as soon as the editor opens: the placeholder's
+  // mark shows where the text goes, and the marks of the objects selected
+  // before are gone, as the list shows.
+  child->FormResize();
+  const QImage canvasBefore = child->CanvasWidget->grab().toImage();
+  bool placeholderShown = false;
   answer = [&](platform::ModalDialog& d) {
     EXPECT_EQ(counting.depth, 0) << "no wait cursor over the open editor";
     during = List().count();
     placeholder = List()[List().current()]->prop.name;
+    placeholderShown = child->CanvasWidget->grab().toImage() != canvasBefore;
     EXPECT_EQ(d.windowTitle(), QString::fromStdWString(neet::S(94)));
     return kModalCancel;
   };
   object.AddText(120, 80);
   EXPECT_EQ(during, 4);
   EXPECT_EQ(placeholder, neet::S(2));
+  EXPECT_TRUE(placeholderShown);
   EXPECT_EQ(Fingerprint(), before);
   EXPECT_EQ(Steps(), steps);
   EXPECT_EQ(counting.depth, 0);
