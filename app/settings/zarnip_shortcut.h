@@ -83,4 +83,8 @@ class CZarnipShortcut {
   // Copy taken by the shortcut-settings command before its dialog and
   // restored when the dialog is cancelled; the table never touches it.
   std::vector<CShortcutPattern> backup;
+  // The table as the start left it (the file's keys, or the defaults), so
+  // that the close can tell this run's changes from those another copy of
+  // the program wrote meanwhile (settings_files::SaveShortcuts).
+  std::vector<CShortcutPattern> asRead;
 };
