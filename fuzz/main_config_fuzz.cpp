@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   config.LoadConfig(&system);
   if (config.thumbWidth < 1 || config.thumbWidth > CMainConfig::kThumbWidthMax) __builtin_trap();
   if (system.viewRotDeg < 1 || system.viewRotDeg > 360) __builtin_trap();
+  if (config.langIndex < 0 || config.langIndex > 3) __builtin_trap();
   if (system.gridZoom < CMainConfig::kGridZoomMin || system.gridZoom > CMainConfig::kGridZoomMax) __builtin_trap();
   if (config.childWidth < CMainConfig::kChildSizeMin || config.childWidth > CMainConfig::kChildSizeMax) __builtin_trap();
   if (!GoodFolderName(config.thumbFolderName) || !GoodFolderName(config.autoBackupFolderName)) __builtin_trap();
