@@ -1,6 +1,7 @@
 // The shortcut file read from any bytes: the table keeps its 138 entries in
-// their order, a refused file leaves it exactly as it was, and what it
-// reads survives a write and a second read unchanged.
+// their order, a refused file leaves it exactly as it was, every key it
+// takes is a key's name, and what it reads survives a write and a second
+// read unchanged.
 #include "app/settings/zarnip_shortcut.h"
 #include "fuzz/fuzz_target.h"
 
@@ -45,17 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!table.Save(path)) return 0;
   CZarnipShortcut again;
   if (!again.Open(path)) __builtin_trap();
-  // Entries with flags but no key are not written. Keys outside printable
-  // ASCII name no key (they never bind) and XML may normalise them (a CR
-  // reads back as LF), so only the nameable keys must come back alike.
-  for (size_t i = 0; i < table.table.size(); ++i) {
-    CShortcutPattern& entry = table.table[i];
+  // Every key read is one that a key has (the list shows no shortcut that
+  // runs nothing). Entries with flags but no key are not written.
+  for (CShortcutPattern& entry : table.table) {
+    if (!entry.key.empty() && CZarnipShortcut::KeyName(entry.key) != entry.key) __builtin_trap();
     if (entry.key.empty()) entry.ctrl = entry.shift = entry.alt = false;
-    for (wchar_t ch : entry.key)
-      if (ch < 0x20 || ch > 0x7E) {
-        entry = again.table[i];
-        break;
-      }
   }
   if (!SameKeys(table, again)) __builtin_trap();
   return 0;

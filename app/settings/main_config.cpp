@@ -132,7 +132,9 @@ void CMainConfig::LoadConfig(neet::CMangaSystem* system) {
   lastSaveFile.clear();
   in.Str("LastSaveFile", lastSaveFile);
   langIndex = 0;
-  in.Num("LangIndex", langIndex);
+  // A choice outside the list follows the system language, as the start
+  // reads it: so it is stored, and the language menu marks that item.
+  if (in.Num("LangIndex", langIndex) && (langIndex < 0 || langIndex > 3)) langIndex = 0;
   jpegQuality = 80;
   in.Num("JpegQuality", jpegQuality);
   thumbSave = false;

@@ -65,6 +65,11 @@ class CMainConfig {
   neet::CConfigFile config;
   std::wstring labelPath;      // full path of "label.xml"
   neet::CConfigFile label;
+  // Each file's bytes as this run read it (empty when there was none): the
+  // close writes what this run changed over what another copy of the
+  // program may have written meanwhile (settings_files::SaveStore).
+  std::string configAsRead;
+  std::string labelAsRead;
 
   int32_t lastOpenIndex = 0;   // "LastOpenIndex": the open dialog's filter
   std::wstring lastOpenFile;   // "LastOpenFile"

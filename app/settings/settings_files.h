@@ -1,9 +1,16 @@
 #pragma once
-// The settings folder's own files as the main window reads them at start:
-// "config.xml", "label.xml" and "shortcut.xml". The close writes each of
-// them again from memory, so a file that is there but cannot be read would
-// be replaced by the defaults; it is moved aside first, as
-// "<name>.broken-<local time>", and the user is told where it went.
+// The settings folder's own files as the main window reads them at start
+// and writes them at close: "config.xml", "label.xml" and "shortcut.xml".
+// The close writes each of them again from memory, so a file that is there
+// but cannot be read would be replaced by the defaults; it is moved aside
+// first, as "<name>.broken-<local time>", and the user is told where it went.
+//
+// A second copy of the program that is not handed over to the first (one
+// started under another runtime folder) reads and writes the same files.
+// The copy that closes last would put back everything as it found it at its
+// start, losing the other's changes: so a file changed on disk since this
+// run read it gets this run's changes alone, each value or key that this
+// run set otherwise than it read, over what the file holds now.
 #include <string>
 #include <vector>
 
@@ -20,12 +27,29 @@ namespace settings_files {
 // is not a store's, is moved aside and its new path appended to kept; one
 // with some values refused is read for the rest and stays (the store writes
 // the refused elements back as they were).
+// asRead receives the file's bytes as read (empty for no file, or one moved
+// aside), for SaveStore.
 void OpenStore(neet::CConfigFile& store, const std::wstring& folder, const std::wstring& name,
-               std::vector<std::wstring>& kept);
+               std::vector<std::wstring>& kept, std::string& asRead);
 // The same for the shortcut file: an unusable one leaves the table as it
-// was and is moved aside.
+// was and is moved aside. The table's asRead takes the keys it holds then.
 void OpenShortcuts(CZarnipShortcut& table, const std::wstring& folder, const std::wstring& name,
                    std::vector<std::wstring>& kept);
+// Writes the store to path (atomically, as CConfigFile::Save): whole when
+// the file still holds asRead; otherwise the file as it is now with the
+// values this run changed, added or removed against asRead put over it.
+// False when the file could not be written.
+bool SaveStore(const neet::CConfigFile& store, const std::string& asRead, const std::wstring& path);
+// The same for the shortcut file: the keys of the entries whose key or
+// flags differ from the table's asRead go over the file as it is now.
+bool SaveShortcuts(const CZarnipShortcut& table, const std::wstring& path);
+// SaveStore's merge on the files' texts: merged becomes onDisk with every
+// value element that now holds otherwise than before (by folder and key)
+// put in place of the one there, and every value before held and now lacks
+// removed. False, merged untouched, when onDisk or now is not a store's
+// file (then now is what to write).
+bool MergeStoreText(const std::string& before, const std::string& now, const std::string& onDisk,
+                    std::string& merged);
 // Moves folder + name aside after its reader refused it, appending the new
 // path to kept. An empty file (a crash while writing) holds nothing to keep
 // and stays. For the settings files with readers of their own ("style.xml").

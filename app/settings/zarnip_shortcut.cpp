@@ -182,6 +182,25 @@ void CZarnipShortcut::AddString(std::wstring& text, const std::wstring& part) {
 
 const wchar_t* CZarnipShortcut::BoolStr(bool value) { return value ? L"true" : L"false"; }
 
+std::wstring CZarnipShortcut::KeyName(const std::wstring& text) {
+  static const wchar_t* const kNamed[] = {L"BkSp", L"PgUp", L"PgDn", L"End", L"Home", L"Left", L"Up", L"Right",
+                                          L"Down", L"Ins", L"Del", L":", L";", L",", L".", L"@", L"[", L"\\",
+                                          L"]", L"-"};
+  auto upper = [](std::wstring s) {
+    for (wchar_t& c : s)
+      if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    return s;
+  };
+  const std::wstring wanted = upper(text);
+  if (wanted.size() == 1 && ((wanted[0] >= L'0' && wanted[0] <= L'9') || (wanted[0] >= L'A' && wanted[0] <= L'Z')))
+    return wanted;
+  for (int f = 1; f <= 12; ++f)
+    if (wanted == L"F" + std::to_wstring(f)) return wanted;
+  for (const wchar_t* name : kNamed)
+    if (upper(name) == wanted) return name;
+  return {};
+}
+
 bool CZarnipShortcut::Open(const std::wstring& path) {
   if (!neet::IsFileExists(path) || neet::GetFileSize(path) > kMaxFileSize) return false;
   tinyxml2::XMLDocument doc;
@@ -196,6 +215,13 @@ bool CZarnipShortcut::Open(const std::wstring& path) {
                              neet::Attribute(action, "ctrl") == yes, neet::Attribute(action, "shift") == yes,
                              neet::Attribute(action, "alt") == yes,
                              neet::utf8_to_unicode(neet::Attribute(action, "key")));
+    // A text that names no key (a hand-edited "Space") would show in the
+    // shortcut list as a shortcut that runs nothing: the entry has none. A
+    // name in another letter case ("pgup") is the key meant.
+    if (!pattern.key.empty()) {
+      pattern.key = KeyName(pattern.key);
+      if (pattern.key.empty()) pattern.ctrl = pattern.shift = pattern.alt = false;
+    }
     if (FindId(table, pattern.id)) read.push_back(std::move(pattern));
   }
   // A root holding elements but no action of ours is another program's

@@ -63,9 +63,14 @@ class CZarnipShortcut {
   std::wstring GetShortcut(const std::wstring& id) const;
 
   static void AddString(std::wstring& text, const std::wstring& part);
+  // The key name a shortcut entry may hold (the key-capture dialog's names
+  // and "-") that text spells, whatever its letter case ("pgup" gives
+  // "PgUp"); empty for any other text.
+  static std::wstring KeyName(const std::wstring& text);
   static const wchar_t* BoolStr(bool value);
 
-  // Reads shortcut.xml: every key and flag comes from the file. False, the
+  // Reads shortcut.xml: every key and flag comes from the file, each key
+  // through KeyName (a text that names no key gives none). False, the
   // table unchanged, when the file is missing, too large, not XML, not
   // rooted at "Shortcut", or holding elements but no action of a command of
   // the table (another program's file).
@@ -78,4 +83,8 @@ class CZarnipShortcut {
   // Copy taken by the shortcut-settings command before its dialog and
   // restored when the dialog is cancelled; the table never touches it.
   std::vector<CShortcutPattern> backup;
+  // The table as the start left it (the file's keys, or the defaults), so
+  // that the close can tell this run's changes from those another copy of
+  // the program wrote meanwhile (settings_files::SaveShortcuts).
+  std::vector<CShortcutPattern> asRead;
 };

@@ -172,8 +172,8 @@ bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
   if (haveFolder) {
     MainConfig.configPath = SettingsFolder + L"config.xml";
     MainConfig.labelPath = SettingsFolder + L"label.xml";
-    settings_files::OpenStore(MainConfig.config, SettingsFolder, L"config.xml", keptFiles);
-    settings_files::OpenStore(MainConfig.label, SettingsFolder, L"label.xml", keptFiles);
+    settings_files::OpenStore(MainConfig.config, SettingsFolder, L"config.xml", keptFiles, MainConfig.configAsRead);
+    settings_files::OpenStore(MainConfig.label, SettingsFolder, L"label.xml", keptFiles, MainConfig.labelAsRead);
     settings_files::OpenShortcuts(Shortcut, SettingsFolder, L"shortcut.xml", keptFiles);
   }
   MainConfig.LoadConfig(&MangaSystem);
@@ -285,7 +285,7 @@ bool TMainForm::SaveConfig() {
   neet::ConfigSetBool(store, kMainSection, "FileLock", LockInfo.Enabled());
   neet::ConfigSetStrN(store, kMainSection, "FileLockUser", LockInfo.UserName());
   // The old file stays when writing fails; the caller tells the user.
-  return SettingsFolder.empty() || Shortcut.Save(SettingsFolder + L"shortcut.xml");
+  return SettingsFolder.empty() || settings_files::SaveShortcuts(Shortcut, SettingsFolder + L"shortcut.xml");
 }
 
 void TMainForm::PlaceFullScreenClient() {

@@ -30,6 +30,7 @@
 
 #include "app/registry/window_registry.h"
 #include "app/project/qt/project_form.h"
+#include "app/settings/settings_files.h"
 #include "app/shell/main_form.h"
 #include "app/shell/single_instance.h"
 #include "engine/base/dialog.h"
@@ -130,8 +131,10 @@ std::vector<std::wstring> TMainForm::WriteSettings() {
   MainConfig.SaveConfigLabel();
   MRUFiles.Save();
   MRUFolders.Save();
-  check(MainConfig.config.Save(MainConfig.configPath), MainConfig.configPath);
-  check(MainConfig.label.Save(MainConfig.labelPath), MainConfig.labelPath);
+  check(settings_files::SaveStore(MainConfig.config, MainConfig.configAsRead, MainConfig.configPath),
+        MainConfig.configPath);
+  check(settings_files::SaveStore(MainConfig.label, MainConfig.labelAsRead, MainConfig.labelPath),
+        MainConfig.labelPath);
   return failed;
 }
 

@@ -127,6 +127,9 @@ TEST(MainConfig, OrderDependentRulesAndHostileValues) {
          EXPECT_EQ(l.system.dragZoomDir, 0);
        }},
       {"negative tablet mode", Num("TabletMode", -3), [](const Loaded& l) { EXPECT_EQ(l.config.tabletMode, 0); }},
+      {"a language outside the list follows the system", Num("LangIndex", 9),
+       [](const Loaded& l) { EXPECT_EQ(l.config.langIndex, 0); }},
+      {"a listed language is kept", Num("LangIndex", 3), [](const Loaded& l) { EXPECT_EQ(l.config.langIndex, 3); }},
       {"a str where a bool belongs is ignored", Str("GridShow", "true"),
        [](const Loaded& l) { EXPECT_FALSE(l.system.grid.visible); }},
       {"hostile sizes, steps and margins",

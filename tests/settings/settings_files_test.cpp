@@ -62,7 +62,10 @@ TEST_F(SettingsFiles, OnlyAStoreReadNotAtAllIsMovedAside) {
     kept.clear();
     Write("config.xml", c.bytes);
     neet::CConfigFile store;
-    settings_files::OpenStore(store, Folder(), L"config.xml", kept);
+    std::string asRead;
+    settings_files::OpenStore(store, Folder(), L"config.xml", kept, asRead);
+    // What the close compares with: the file as read, none once moved aside.
+    EXPECT_EQ(asRead, c.movedAside ? std::string() : c.bytes);
     int32_t jpeg = 0;
     EXPECT_EQ(neet::ConfigGetNum(store, "MainWindow", "JpegQuality", jpeg), c.jpegRead);
     ASSERT_EQ(kept.size(), c.movedAside ? 1u : 0u);
@@ -79,8 +82,10 @@ TEST_F(SettingsFiles, OnlyAStoreReadNotAtAllIsMovedAside) {
   std::filesystem::create_directories(dir.path());
   kept.clear();
   neet::CConfigFile store;
-  settings_files::OpenStore(store, Folder(), L"label.xml", kept);
+  std::string asRead = "stale";
+  settings_files::OpenStore(store, Folder(), L"label.xml", kept, asRead);
   EXPECT_TRUE(kept.empty());
+  EXPECT_EQ(asRead, "");
 }
 
 TEST_F(SettingsFiles, AnUnusableShortcutFileKeepsTheDefaultsAndIsMovedAside) {
@@ -103,6 +108,82 @@ TEST_F(SettingsFiles, AnUnusableShortcutFileKeepsTheDefaultsAndIsMovedAside) {
   settings_files::OpenShortcuts(table, Folder(), L"shortcut.xml", kept);
   EXPECT_TRUE(kept.empty());
   EXPECT_TRUE(settings_files::KeptFilesMessage(kept).empty());
+}
+
+// Two copies of the program on one settings folder (a second start that
+// was not handed over): each one's close keeps what the other changed.
+TEST_F(SettingsFiles, TwoCopiesWritingTheStoreKeepEachOthersChanges) {
+  Write("config.xml",
+        "<Config><MainWindow><JpegQuality type=\"num\" value=\"80\"/><TailMode type=\"num\" value=\"0\"/>"
+        "<Future type=\"colour\" value=\"kept\"/></MainWindow>"
+        "<Config><MRUFiles0 type=\"str\" value=\"/a.zri\"/><MRUFiles1 type=\"str\" value=\"/b.zri\"/></Config>"
+        "<Old><Gone type=\"bool\" value=\"true\"/></Old></Config>");
+  const std::wstring path = Folder() + L"config.xml";
+  neet::CConfigFile first, second;
+  std::string firstRead, secondRead;
+  settings_files::OpenStore(first, Folder(), L"config.xml", kept, firstRead);
+  settings_files::OpenStore(second, Folder(), L"config.xml", kept, secondRead);
+
+  neet::ConfigSetNum(first, "MainWindow", "JpegQuality", 55);
+  ASSERT_TRUE(settings_files::SaveStore(first, firstRead, path));
+
+  // The second changes another key, adds a section, shortens a list and
+  // drops a section; what it left as read is the first's.
+  neet::ConfigSetNum(second, "MainWindow", "TailMode", 1);
+  neet::ConfigSetNum(second, "LayerWindow", "Left", 12);
+  neet::ConfigRemoveValue(second, "Config", "MRUFiles1");
+  neet::ConfigRemoveFolder(second, "Old");
+  ASSERT_TRUE(settings_files::SaveStore(second, secondRead, path));
+
+  neet::CConfigFile read;
+  EXPECT_FALSE(read.Open(path)) << "the element of an unknown type is still there";
+  int32_t value = 0;
+  EXPECT_TRUE(neet::ConfigGetNum(read, "MainWindow", "JpegQuality", value));
+  EXPECT_EQ(value, 55) << "the first copy's change survives the second's close";
+  EXPECT_TRUE(neet::ConfigGetNum(read, "MainWindow", "TailMode", value));
+  EXPECT_EQ(value, 1);
+  EXPECT_TRUE(neet::ConfigGetNum(read, "LayerWindow", "Left", value));
+  EXPECT_EQ(value, 12);
+  std::wstring text;
+  EXPECT_TRUE(neet::ConfigGetStrN(read, "Config", "MRUFiles0", text));
+  EXPECT_FALSE(neet::ConfigGetStrN(read, "Config", "MRUFiles1", text));
+  bool flag = false;
+  EXPECT_FALSE(neet::ConfigGetBool(read, "Old", "Gone", flag));
+  EXPECT_NE(Read(dir.path() / "config.xml").find("<Future type=\"colour\" value=\"kept\"/>"), std::string::npos)
+      << "an element this version cannot read still goes back";
+
+  // Where no other copy wrote, the close writes its store as it is.
+  std::string again;
+  neet::CConfigFile third;
+  settings_files::OpenStore(third, Folder(), L"config.xml", kept, again);
+  neet::ConfigSetNum(third, "MainWindow", "JpegQuality", 90);
+  ASSERT_TRUE(settings_files::SaveStore(third, again, path));
+  neet::CConfigFile last;
+  last.Open(path);
+  EXPECT_TRUE(neet::ConfigGetNum(last, "MainWindow", "JpegQuality", value));
+  EXPECT_EQ(value, 90);
+  EXPECT_TRUE(kept.empty());
+}
+
+TEST_F(SettingsFiles, TwoCopiesWritingShortcutsKeepEachOthersKeys) {
+  // No file yet: both start from the defaults.
+  CZarnipShortcut first, second;
+  settings_files::OpenShortcuts(first, Folder(), L"shortcut.xml", kept);
+  settings_files::OpenShortcuts(second, Folder(), L"shortcut.xml", kept);
+  const std::wstring path = Folder() + L"shortcut.xml";
+
+  first.Overwrite(CShortcutPattern(L"FileNewProject", true, false, false, L"Q"));
+  ASSERT_TRUE(settings_files::SaveShortcuts(first, path));
+  second.Delete(CShortcutPattern(L"EditUndo"));
+  second.Overwrite(CShortcutPattern(L"FileNew", false, false, true, L"N"));
+  ASSERT_TRUE(settings_files::SaveShortcuts(second, path));
+
+  CZarnipShortcut read;
+  ASSERT_TRUE(read.Open(path));
+  EXPECT_EQ(read.GetShortcut(L"FileNewProject"), L"Ctrl+Q") << "the first copy's key survives";
+  EXPECT_EQ(read.GetShortcut(L"EditUndo"), L"");
+  EXPECT_EQ(read.GetShortcut(L"FileNew"), L"Alt+N");
+  EXPECT_EQ(read.GetShortcut(L"FileSave"), L"Ctrl+S");
 }
 
 }  // namespace

@@ -134,6 +134,11 @@ TEST_F(ShortcutFile, ReadTable) {
       {"upper-case TRUE", Doc("<Shortcut><Action id=\"FileNew\" key=\"N\" ctrl=\"TRUE\" shift=\"1\"/></Shortcut>"),
        true, 1, L"N"},
       {"no key attribute", Doc("<Shortcut><Action id=\"FileNew\" ctrl=\"true\"/></Shortcut>"), true, 0, L"Ctrl+"},
+      // Hand-edited keys: the shortcut list shows only a key that works.
+      {"key in another case", Doc("<Shortcut><Action id=\"FileNew\" key=\"pgup\" ctrl=\"true\"/></Shortcut>"),
+       true, 1, L"Ctrl+PgUp"},
+      {"key that names no key", Doc("<Shortcut><Action id=\"FileNew\" key=\"Space\" ctrl=\"true\"/></Shortcut>"),
+       true, 0, L""},
       {"unknown id and other elements",
        Doc("<Shortcut><Action id=\"FileQuit\" key=\"Q\"/><Other id=\"FileNew\" key=\"Q\"/>"
            "<Action id=\"FileNew\" key=\"A\"/><Action id=\"FileNew\" key=\"B\"/></Shortcut>"), true, 1, L"B"},

@@ -220,6 +220,19 @@ TEST(ShortcutNames, FollowTheInterfaceLanguage) {
   EXPECT_EQ(shortcut_names::Name(shortcut_names::kFile, 99, 1), L"");
 }
 
+// A key the capture names is one the shortcut file reads back as itself,
+// or a key given at one start would be gone at the next.
+TEST(ShortcutKeyNames, TheCaptureAndTheFileAgree) {
+  int named = 0;
+  for (int vk = 0; vk < 256; ++vk) {
+    const std::wstring name = TFormShortcutInput::KeyName(static_cast<uint16_t>(vk)).toStdWString();
+    if (name.empty()) continue;
+    ++named;
+    EXPECT_EQ(CZarnipShortcut::KeyName(name), name) << vk;
+  }
+  EXPECT_EQ(named, 67);
+}
+
 // The main window's command: only OK keeps the edits and binds them.
 class ShortcutCommand : public ::testing::Test {
  protected:
