@@ -117,8 +117,9 @@ void TMainForm::BeginTransforming() {
   child->FormResize();
 }
 
-bool TMainForm::EndTransforming() {
-  TMDIChild* child = ActiveChild(*this);
+bool TMainForm::EndTransforming() { return EndTransforming(ActiveChild(*this)); }
+
+bool TMainForm::EndTransforming(TMDIChild* child) {
   neet::CMangaViewFloating* floating = child ? child->View()->floating.get() : nullptr;
   if (!floating || !floating->TransformMode()) return true;
   if (!floating->TransformEnabled()) {

@@ -268,6 +268,8 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // Settles a pending transform, asking whether to apply a changed one;
   // false when the user cancelled (the transform stays pending).
   bool EndTransforming() override;
+  // The same for the given document window.
+  bool EndTransforming(TMDIChild* child);
   // Window menu document item index (0..4): activates that window.
   void MDIChildItemClick(int index);
   // Makes a document window the active one with the keyboard focus; a

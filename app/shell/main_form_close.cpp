@@ -38,6 +38,8 @@
 #include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/edit/edit_scopes.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_floating.h"
 #include "platform/os/user_folders.h"
 #include "platform/os/window_services.h"
 
@@ -56,6 +58,14 @@ bool TMainForm::CloseQueryAll() {
   for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
     auto* child = dynamic_cast<TMDIChild*>(sub->widget());
     if (!child) continue;
+    // A pending free transform is settled by the user first, in front of
+    // its window: the document's own close would give it up before its
+    // question, and a Cancel after that (here or at a later document)
+    // could not bring it back.
+    if (const neet::CMangaView* view = child->View(); view && view->floating && view->floating->TransformMode()) {
+      FocusChild(sub);
+      if (!EndTransforming(child)) return false;
+    }
     bool canClose = true;
     child->FormCloseQuery(canClose);
     if (!canClose) return false;

@@ -711,10 +711,10 @@ void MainMenu::BuildMenus(TMainForm& form) {
   Action("ActionWindowTab")->SetShortCut(0x09);
 
   // Items without an action run their own click handlers.
-  platform::ConnectMenuItem(Item("HelpDevViewItem"), [&form] { form.HelpDevViewItemClick(); });
-  platform::ConnectMenuItem(Item("HelpDevSCItem"), [&form] { form.HelpDevSCItemClick(); });
+  ConnectClick(Item("HelpDevViewItem"), [&form] { form.HelpDevViewItemClick(); });
+  ConnectClick(Item("HelpDevSCItem"), [&form] { form.HelpDevSCItemClick(); });
   const char* languages[] = {"HelpLangAutoItem", "HelpLangJapaneseItem", "HelpLangEnglishItem", "HelpLangChineseItem"};
-  for (int i = 0; i < 4; ++i) platform::ConnectMenuItem(Item(languages[i]), [&form, i] { form.HelpLangItemClick(i); });
+  for (int i = 0; i < 4; ++i) ConnectClick(Item(languages[i]), [&form, i] { form.HelpLangItemClick(i); });
 }
 
 platform::TAction* MainMenu::Action(const QString& name) const {

@@ -8,6 +8,7 @@
 // The menu items are links to the actions, each with its own state, so a
 // disabled item never stops its action (see platform/qt/action_list.h).
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -43,6 +44,9 @@ class MainMenu {
   // The numbered items' clicks and the re-enabling of every item when a
   // drop-down closes (main_menu_state.cpp).
   void ConnectDropDowns(TMainForm& form);
+  // An item without an action runs `run` when clicked, unless an operation
+  // is under way (as the actions' frame does).
+  static void ConnectClick(QAction* item, std::function<void()> run);
 
   std::vector<std::unique_ptr<platform::TActionList>> lists_;
   std::map<QString, QAction*> items_;

@@ -6,6 +6,7 @@
 // drop-down that greyed it (the actions, which keys run, are never
 // disabled at all).
 #include "engine/base/file_names.h"
+#include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
 #include "engine/brush/manga_control.h"
@@ -124,21 +125,35 @@ constexpr FilterRule kFilterRules[] = {
 };
 constexpr int kArgbFilter = 4;
 
-// Every item of the menu and its submenus enabled.
-void EnableAll(QMenu* menu) {
+// Every item of the menu and its submenus enabled or greyed.
+void EnableAll(QMenu* menu, bool enabled) {
   for (QAction* item : menu->actions()) {
-    item->setEnabled(true);
-    if (item->menu()) EnableAll(item->menu());
+    item->setEnabled(enabled);
+    if (item->menu()) EnableAll(item->menu(), enabled);
   }
 }
 
 }  // namespace
 
+void MainMenu::ConnectClick(QAction* item, std::function<void()> run) {
+  if (!item) return;
+  // As for the actions: a running operation's progress window lets clicks
+  // through, and no command starts inside another.
+  platform::ConnectMenuItem(item, [run = std::move(run)] {
+    if (!neet::InLongOperation()) run();
+  });
+}
+
 void MainMenu::ConnectDropDowns(TMainForm& form) {
-  for (QMenu* top : top_) QObject::connect(top, &QMenu::aboutToHide, top, [top] { EnableAll(top); });
-  auto connect = [this](const QString& name, std::function<void()> run) {
-    if (QAction* item = Item(name)) platform::ConnectMenuItem(item, std::move(run));
-  };
+  for (QMenu* top : top_) {
+    QObject::connect(top, &QMenu::aboutToHide, top, [top] { EnableAll(top, true); });
+    // After the drop-down handler: while an operation runs, nothing in the
+    // menu would act, and the menu shows it.
+    QObject::connect(top, &QMenu::aboutToShow, top, [top] {
+      if (neet::InLongOperation()) EnableAll(top, false);
+    });
+  }
+  auto connect = [this](const QString& name, std::function<void()> run) { ConnectClick(Item(name), std::move(run)); };
   for (int i = 0; i < kRecentFileItems; ++i)
     connect(QStringLiteral("ReOpenItem%1").arg(i), [&form, i] { form.OpenMRUFile(i); });
   for (int i = 0; i < kRecentFolderItems; ++i) {

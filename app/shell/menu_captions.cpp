@@ -20,13 +20,21 @@ QString MenuText(const std::wstring& text) {
   return neet::ToQString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-QString MenuPathText(const std::wstring& path) {
+namespace {
+
+// As MenuText, cut with "…" where it would take more than half the
+// screen's width, so that its menu stays narrower than the screen.
+QString ElidedMenuText(const std::wstring& text, Qt::TextElideMode mode) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int room = screen ? screen->availableGeometry().width() / 2 : 640;
-  const QString whole = neet::ToQString(path);
-  QString shown = QFontMetrics(QApplication::font("QMenu")).elidedText(whole, Qt::ElideMiddle, room);
+  const QString whole = neet::ToQString(text);
+  QString shown = QFontMetrics(QApplication::font("QMenu")).elidedText(whole, mode, room);
   return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
+
+}  // namespace
+
+QString MenuPathText(const std::wstring& path) { return ElidedMenuText(path, Qt::ElideMiddle); }
 
 QString RecentFilePrefix(int index) {
   static const char kKeys[] = "1234567890qwerty";
@@ -41,7 +49,9 @@ QString SnapPresetCaption(int index, int kind, const std::wstring& name) {
   // curve, vanishing point.
   static const int kKindNames[] = {83, 86, 87, 88, 89};
   const QString kindName = kind >= 0 && kind < 5 ? neet::ToQString(neet::S(kKindNames[kind])) : QString();
-  return QStringLiteral("&%1 %2 : %3").arg((index + 1) % 10).arg(kindName, MenuText(name));
+  // A name typed or read from a document may be of any length; its start
+  // tells the presets apart.
+  return QStringLiteral("&%1 %2 : %3").arg((index + 1) % 10).arg(kindName, ElidedMenuText(name, Qt::ElideRight));
 }
 
 QString ChildItemCaption(int index, const std::wstring& path) {

@@ -21,8 +21,8 @@ QString MenuPathText(const std::wstring& path);
 QString RecentFilePrefix(int index);
 // "&1  " … "&8  " for the recent folders.
 QString RecentFolderPrefix(int index);
-// "&" + digit (0 for the tenth) + " " + kind name + " : " + name; an
-// unknown kind has an empty name.
+// "&" + digit (0 for the tenth) + " " + kind name + " : " + name (its end
+// cut like a long path's middle); an unknown kind has an empty name.
 QString SnapPresetCaption(int index, int kind, const std::wstring& name);
 // "&" + (index + 1) + " " + path (through MenuPathText).
 QString ChildItemCaption(int index, const std::wstring& path);

@@ -7,6 +7,8 @@
 #include "engine/document/manga_vector.h"
 #include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_event_mouse.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_floating.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -141,6 +143,56 @@ TEST_F(CloseTest, QuitAsksWithNoActiveDocumentWindow) {
     EXPECT_TRUE(child->Core()->Edited());
     child->Core()->SetEdited(false);
     Close(child);
+  }
+}
+
+// Quit with a free transform pending in one document and unsaved work in
+// another: the transform is settled by its own question first, and a Cancel
+// anywhere keeps it (pending, or applied as a step) with every window.
+TEST_F(CloseTest, QuitCancelledKeepsAPendingTransform) {
+  using platform::MessageResult;
+  platform::TAction* quit = form.Action("ActionFileQuit");
+  ASSERT_NE(quit, nullptr);
+  const struct {
+    const char* name;
+    MessageResult atTransform;
+    bool pending;  // still pending afterwards; else applied as one step
+    size_t questions;
+  } cases[] = {
+      {"cancelled at the transform", MessageResult::Cancel, true, 1},
+      {"applied, cancelled at its save", MessageResult::Yes, false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.show();
+    QPointer<TMDIChild> turned = NewDocument(64, 48, neet::layerType32);
+    turned->Core()->ActiveLayer()->Image32().PixelSet(10, 10, neet::Bpp32(0xff000000u));
+    turned->Undo()->Clear();
+    turned->Core()->SetEdited(false);
+    form.BeginTransforming();
+    turned->TransformRot(true);
+    ASSERT_TRUE(turned->View()->floating->TransformEnabled());
+    QPointer<TMDIChild> other = NewDocument(64, 48, neet::layerType32);
+    Touch(other);
+    services.messages.clear();
+    services.whileShown = [&] {
+      services.answer = services.messages.back() == L"Apply Transform?" ? c.atTransform : MessageResult::Cancel;
+    };
+    quit->Execute();
+    services.whileShown = nullptr;
+
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_FALSE(turned.isNull());
+    ASSERT_FALSE(other.isNull());
+    ASSERT_EQ(services.messages.size(), c.questions);
+    EXPECT_EQ(services.messages[0], L"Apply Transform?");
+    EXPECT_EQ(turned->View()->floating->TransformMode(), c.pending);
+    EXPECT_EQ(turned->Undo()->Count(), c.pending ? 0 : 1);
+    if (c.pending) turned->CancelTransform();
+    for (TMDIChild* child : {turned.data(), other.data()}) {
+      child->Core()->SetEdited(false);
+      Close(child);
+    }
   }
 }
 

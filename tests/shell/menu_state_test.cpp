@@ -1,6 +1,7 @@
 // The menus' drop-down state, the recent lists and the commands the menus
 // run on the active document.
 #include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_align.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_core.h"
@@ -424,6 +425,25 @@ TEST_F(MenuStateTest, RecentFilesWithLongPathsFitTheScreenAndShowTheirNames) {
   }
 }
 
+// A preset's name comes from the name dialog or from a document's file,
+// whatever its length.
+TEST_F(MenuStateTest, SnapPresetsWithLongNamesFitTheScreen) {
+  TMDIChild* child = NewDocument();
+  std::wstring name = L"R&D ";
+  while (name.size() < 3000) name += L"vanishing point of page " + std::to_wstring(name.size()) + L" ";
+  neet::CSnapData snap;
+  snap.name = name;
+  child->Engine()->Snaps().push_back(snap);
+  Open("SnapItem");
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(form.Menu->Menu("SnapItem")->sizeHint().width(), screen.width());
+  const QString text = Item("Snap0Item")->text();
+  EXPECT_TRUE(text.startsWith(QString::fromStdWString(L"&1 " + neet::S(83) + L" : R&&D vanishing point")))
+      << text.toStdString();
+  // The stored name stays whole.
+  EXPECT_EQ(child->Engine()->Snaps()[0].name, name);
+}
+
 TEST(MenuCaptions, RemoveKakkoAndPrefixes) {
   struct Case {
     const char* in;
@@ -478,6 +498,69 @@ TEST_F(MenuStateTest, WindowMenuListsDocumentsActiveFirst) {
   // The third item activates b.
   Item("MDIChildItem2")->trigger();
   EXPECT_EQ(form.AC(), b);
+}
+
+// Every item of a menu and its submenus that can be clicked, separators
+// aside.
+void CollectItems(QMenu* menu, std::vector<QAction*>& out) {
+  for (QAction* item : menu->actions()) {
+    if (item->isSeparator()) continue;
+    out.push_back(item);
+    if (item->menu()) CollectItems(item->menu(), out);
+  }
+}
+
+TEST_F(MenuStateTest, NoMenuItemActsWhileAnOperationRuns) {
+  // A recent file, a recent folder, two documents and two snap presets:
+  // something for each numbered item to act on.
+  QTemporaryDir dir;
+  const QString png = dir.filePath("pic.png");
+  QImage(8, 8, QImage::Format_ARGB32).save(png, "PNG");
+  form.MRUFiles.Add(png.toStdWString());
+  form.MRUFolders.Add(dir.path().toStdWString() + L"/");
+  std::vector<std::wstring> savedInto;
+  form.SaveIntoFolder = [&savedInto](const std::wstring& f) {
+    savedInto.push_back(f);
+    return true;
+  };
+  testing_support::FakeFileDialogs dialogs;
+  TMDIChild* first = NewDocument();
+  TMDIChild* second = NewDocument();
+  ASSERT_EQ(form.AC(), second);
+  for (const wchar_t* name : {L"old", L"new"}) {
+    neet::CSnapData snap;
+    snap.name = name;
+    second->Engine()->Snaps().insert(second->Engine()->Snaps().begin(), snap);
+  }
+
+  // The progress window of a save or a filter lets the menu bar through.
+  neet::BeforeProgress(false);
+  for (QMenu* top : form.Menu->TopMenus()) {
+    Q_EMIT top->aboutToShow();
+    std::vector<QAction*> items;
+    CollectItems(top, items);
+    for (QAction* item : items)
+      EXPECT_FALSE(item->isEnabled()) << top->objectName().toStdString() << ": " << item->objectName().toStdString();
+    Q_EMIT top->aboutToHide();
+  }
+  // Clicked all the same (the menu was open when the operation began).
+  for (const char* name : {"ReOpenItem0", "ReOpenFolder0", "ReSaveFolder0", "MDIChildItem1", "Snap1Item"})
+    Item(name)->trigger();
+  neet::AfterProgress();
+
+  EXPECT_EQ(form.MdiArea->subWindowList().size(), 2) << "a recent file opened inside the operation";
+  EXPECT_TRUE(dialogs.opened.empty()) << "the open dialog showed inside the operation";
+  EXPECT_TRUE(savedInto.empty()) << "a save started inside the operation";
+  EXPECT_EQ(form.AC(), second) << "another document became active under the operation";
+  EXPECT_EQ(second->Engine()->Snaps()[0].name, L"new") << "a preset was brought back inside the operation";
+  (void)first;
+
+  // Once it ended the same items act again.
+  Open("FileItem");
+  EXPECT_TRUE(Item("ReOpenItem0")->isEnabled());
+  Close("FileItem");
+  Item("ReOpenItem0")->trigger();
+  EXPECT_EQ(form.MdiArea->subWindowList().size(), 3);
 }
 
 TEST_F(MenuStateTest, CtrlSAfterTheFileMenuSawNoDocument) {
