@@ -620,6 +620,37 @@ TEST_F(MaterialTest, AHandleOfATurnedPictureStretchesAlongItsOwnSide) {
   EXPECT_EQ(m->muly, 1.0);
 }
 
+// In a turned or flipped view what the drag holds stays under the pointer:
+// the frame's body, and the corner handle it stretches by.
+TEST_F(MaterialTest, ADragFollowsThePointerInATurnedOrMirroredView) {
+  const struct Case {
+    const char* name;
+    double mirror, degrees;
+  } cases[] = {{"plain", 1, 0}, {"turned 90", 1, 90}, {"mirrored", -1, 0}, {"mirrored and turned 30", -1, 30}};
+  for (const Case& c : cases) {
+    for (const bool handle : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (handle ? ", corner handle" : ", body"));
+      view.info->mirrorX = c.mirror;
+      view.info->SetRot(Rad(c.degrees));
+      view.UpdateView(&display);  // the button bar moves with the view
+      const CVector2<double> p = handle ? Client(Frame().x1, Frame().y1) : Client(120, 115);
+      Move(p.x, p.y);
+      Down(p.x, p.y);
+      ASSERT_EQ(handle ? hub.anchorInfo.materialDrag : Mouse().materialMoving, true);
+      Move(p.x + 12, p.y - 7);
+      const CVector2<double> corner = Client(Frame().x1, Frame().y1);
+      const CVector2<double> start = handle ? p : Client(140, 130);
+      EXPECT_NEAR(corner.x - start.x, 12, 1e-6);
+      EXPECT_NEAR(corner.y - start.y, -7, 1e-6);
+      Up(p.x + 12, p.y - 7);
+      int kind = 0;
+      UndoRedoAct(undoModeUndo, &display, doc.get(), &view, &undo, &kind);
+      ASSERT_EQ(Frame().x1, 140);
+      ASSERT_EQ(Frame().y1, 130);
+    }
+  }
+}
+
 // A key may choose another layer, or lock or hide this one, under a drag:
 // the drag ends there on its own material, which keeps what it was given
 // and undoes in one step; the other layer's material stays put.
