@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/3d/objects3d_list.h"
@@ -861,6 +862,42 @@ TEST_F(TransformTest, AnEdgeHandleFollowsThePointerInATurnedMirroredView) {
     EXPECT_NEAR(view.floating->TransformZoomX(), 2.0, 0.06);
     EXPECT_NEAR(view.floating->TransformZoomY(), 1.0, 1e-9);
     Up(to.x, to.y);
+  }
+}
+
+// Pressed with Ctrl, each handle of a rectangle transform turns it free and
+// drags its own corner or the two corners of its own side; so too zoomed in
+// on a part of odd size, whose free corners fall a pixel off the handles.
+TEST_F(TransformTest, ACtrlPressedHandleDragsItsOwnCornersOnceFree) {
+  view.floating->EndTransform();
+  doc->ActiveSelect()->Clear();
+  view.info->SetZoom(8);
+  const CVector2<double> middle = Image(100, 75);
+  SelectedSquare(int(middle.x) - 4, int(middle.y) - 4, 9);
+  view.floating->BeginTransform();
+  ASSERT_TRUE(view.floating->TransformMode());
+  const double zoom = view.info->zoom;
+  ASSERT_GT(zoom, hub.hitRadius);  // a pixel is wider than the hit radius
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE("handle " + std::to_string(k));
+    view.floating->freeTransform = false;
+    const CVector2<double> handle = Handle(k);
+    Move(handle.x, handle.y);
+    platform::SetKeyDown(platform::VK_CONTROL, true);
+    Down(handle.x, handle.y);
+    platform::SetKeyDown(platform::VK_CONTROL, false);
+    ASSERT_TRUE(view.floating->TransformFree());
+    CVector2<double> before[4];
+    for (int i = 0; i < 4; ++i) before[i] = *view.floating->TransformV(i);
+    Move(handle.x + 9, handle.y + 6);
+    Up(handle.x + 9, handle.y + 6);
+    const int first = k / 2, second = k % 2 == 0 ? first : (first + 1) % 4;
+    for (int i = 0; i < 4; ++i) {
+      const bool moves = i == first || i == second;
+      const CVector2<double> now = *view.floating->TransformV(i);
+      EXPECT_NEAR(now.x - before[i].x, moves ? 9 / zoom : 0, 1e-9) << "corner " << i;
+      EXPECT_NEAR(now.y - before[i].y, moves ? 6 / zoom : 0, 1e-9) << "corner " << i;
+    }
   }
 }
 
