@@ -19,6 +19,7 @@
 #include "engine/input/anchor_info.h"
 #include "engine/input/manga_event.h"
 #include "engine/input/manga_event_mouse.h"
+#include "engine/input/pointer_delta.h"
 #include "engine/input/select_only.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_aux.h"
@@ -178,7 +179,10 @@ int CMangaEventMouse::MoveMaterial(ImageDisplay* window, double, double) {
   if (lastX == prevMoveX && lastY == prevMoveY) return 0;
   PushPendingMaterialUndo();
   const double zoom = view.info->zoom;
-  const double dx = (lastX - prevMoveX) / zoom, dy = (lastY - prevMoveY) / zoom;
+  // Turned and mirrored as the view shows the image, so that what is
+  // dragged stays under the pointer in a turned or flipped view.
+  double dx, dy;
+  ClientDeltaToImage(*view.info, lastX - prevMoveX, lastY - prevMoveY, dx, dy);
   if (materialMoving) {
     Translate(*m, dx, dy);
   } else if (materialRotating) {

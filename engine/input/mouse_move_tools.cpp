@@ -68,6 +68,14 @@ void TransformDelta(const CMangaViewInfo& info, double dx, double dy, double& jx
   jy = (dx * s + dy * c) / info.zoom;
 }
 
+// The rectangle transform numbers its handles clockwise from the top left
+// corner, corners even and side middles odd; the free transform numbers its
+// corners 0 to 3 and then its sides 4 to 7, side i running from corner i.
+int FreeHandleOfRectHandle(int i) {
+  if (i < 0 || i > 7) return -1;
+  return i % 2 == 0 ? i / 2 : 4 + i / 2;
+}
+
 }  // namespace
 
 // ---- Transform -------------------------------------------------------------------------
@@ -78,18 +86,32 @@ int CMangaEventMouse::PressTransform(ImageDisplay* window, bool* done) {
   if (!floating.TransformMode()) return 0;
   *done = true;
   CTransformInfo& record = m_hub->transformInfo;
-  const int hit = OnTransform(m_hub, static_cast<int>(pressX), static_cast<int>(pressY), &record);
-  if (hit == CTransformInfo::resultOutside) record.rotating = true;
-  if (hit == CTransformInfo::resultInside) record.moving = true;
-  if (hit == CTransformInfo::resultHandle) {
-    record.scaling = true;
-    if (IsKeydown(platform::VK_CONTROL) && !floating.freeTransform) {
-      // The free corners start where the rectangle is shown.
-      floating.StoreTransformV();
+  const int x = static_cast<int>(pressX), y = static_cast<int>(pressY);
+  // Ctrl on a handle turns a rectangle transform free. The free corners
+  // start where the rectangle is shown, and the handle pressed is looked up
+  // among them, so that the drag moves the corner or side under the pointer.
+  const bool toFree = IsKeydown(platform::VK_CONTROL) && !floating.freeTransform;
+  if (toFree) {
+    floating.StoreTransformV();
+    floating.freeTransform = true;
+  }
+  int hit = OnTransform(m_hub, x, y, &record);
+  if (toFree && hit != CTransformInfo::resultHandle) {
+    // The free corners fall on whole pixels, a part of odd size a pixel
+    // short of the rectangle's edge, which zoomed in lies beyond the hit
+    // radius: the rectangle's own handles decide, renumbered as the free
+    // transform's, or the drag would move another corner.
+    floating.freeTransform = false;
+    hit = OnTransform(m_hub, x, y, &record);
+    if (hit == CTransformInfo::resultHandle) {
+      record.index = FreeHandleOfRectHandle(record.index);
       floating.freeTransform = true;
-      m_hub->view->UpdateView(window);
     }
   }
+  if (hit == CTransformInfo::resultOutside) record.rotating = true;
+  if (hit == CTransformInfo::resultInside) record.moving = true;
+  if (hit == CTransformInfo::resultHandle) record.scaling = true;
+  if (toFree && floating.freeTransform) m_hub->view->UpdateView(window);
   return 0;
 }
 

@@ -334,9 +334,14 @@ int CMangaEventMouse::ReleaseEllipseShapes(ImageDisplay* window) {
 
 int CMangaEventMouse::ReleaseBrushFigures(ImageDisplay* window) {
   const CMangaTool& tool = *m_hub->tool;
-  if (!m_hub->Editable() || !m_hub->BrushEvent().ValidKeyState()) return 0;
   const int64_t figure = tool.IsBrush() ? m_hub->control->brushMode : -1;
   CMangaView& view = *m_hub->view;
+  if (!m_hub->Editable() || !m_hub->BrushEvent().ValidKeyState()) {
+    // A key held at the release (Shift, Alt, Space) holds the figure back:
+    // no redraw comes, so the outline the drag showed is wiped here.
+    if (figure == 1 || figure == 4 || figure == 5 || tool.IsExt(0)) view.DisplayView(window);
+    return 0;
+  }
   if (figure == 1 || tool.IsExt(0)) {
     CWaitCursorScope wait;
     // Between the snapped points, where the drag's line was shown.

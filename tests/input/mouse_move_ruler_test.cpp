@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/3d/objects3d_list.h"
@@ -620,6 +621,37 @@ TEST_F(MaterialTest, AHandleOfATurnedPictureStretchesAlongItsOwnSide) {
   EXPECT_EQ(m->muly, 1.0);
 }
 
+// In a turned or flipped view what the drag holds stays under the pointer:
+// the frame's body, and the corner handle it stretches by.
+TEST_F(MaterialTest, ADragFollowsThePointerInATurnedOrMirroredView) {
+  const struct Case {
+    const char* name;
+    double mirror, degrees;
+  } cases[] = {{"plain", 1, 0}, {"turned 90", 1, 90}, {"mirrored", -1, 0}, {"mirrored and turned 30", -1, 30}};
+  for (const Case& c : cases) {
+    for (const bool handle : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (handle ? ", corner handle" : ", body"));
+      view.info->mirrorX = c.mirror;
+      view.info->SetRot(Rad(c.degrees));
+      view.UpdateView(&display);  // the button bar moves with the view
+      const CVector2<double> p = handle ? Client(Frame().x1, Frame().y1) : Client(120, 115);
+      Move(p.x, p.y);
+      Down(p.x, p.y);
+      ASSERT_EQ(handle ? hub.anchorInfo.materialDrag : Mouse().materialMoving, true);
+      Move(p.x + 12, p.y - 7);
+      const CVector2<double> corner = Client(Frame().x1, Frame().y1);
+      const CVector2<double> start = handle ? p : Client(140, 130);
+      EXPECT_NEAR(corner.x - start.x, 12, 1e-6);
+      EXPECT_NEAR(corner.y - start.y, -7, 1e-6);
+      Up(p.x + 12, p.y - 7);
+      int kind = 0;
+      UndoRedoAct(undoModeUndo, &display, doc.get(), &view, &undo, &kind);
+      ASSERT_EQ(Frame().x1, 140);
+      ASSERT_EQ(Frame().y1, 130);
+    }
+  }
+}
+
 // A key may choose another layer, or lock or hide this one, under a drag:
 // the drag ends there on its own material, which keeps what it was given
 // and undoes in one step; the other layer's material stays put.
@@ -830,6 +862,42 @@ TEST_F(TransformTest, AnEdgeHandleFollowsThePointerInATurnedMirroredView) {
     EXPECT_NEAR(view.floating->TransformZoomX(), 2.0, 0.06);
     EXPECT_NEAR(view.floating->TransformZoomY(), 1.0, 1e-9);
     Up(to.x, to.y);
+  }
+}
+
+// Pressed with Ctrl, each handle of a rectangle transform turns it free and
+// drags its own corner or the two corners of its own side; so too zoomed in
+// on a part of odd size, whose free corners fall a pixel off the handles.
+TEST_F(TransformTest, ACtrlPressedHandleDragsItsOwnCornersOnceFree) {
+  view.floating->EndTransform();
+  doc->ActiveSelect()->Clear();
+  view.info->SetZoom(8);
+  const CVector2<double> middle = Image(100, 75);
+  SelectedSquare(int(middle.x) - 4, int(middle.y) - 4, 9);
+  view.floating->BeginTransform();
+  ASSERT_TRUE(view.floating->TransformMode());
+  const double zoom = view.info->zoom;
+  ASSERT_GT(zoom, hub.hitRadius);  // a pixel is wider than the hit radius
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE("handle " + std::to_string(k));
+    view.floating->freeTransform = false;
+    const CVector2<double> handle = Handle(k);
+    Move(handle.x, handle.y);
+    platform::SetKeyDown(platform::VK_CONTROL, true);
+    Down(handle.x, handle.y);
+    platform::SetKeyDown(platform::VK_CONTROL, false);
+    ASSERT_TRUE(view.floating->TransformFree());
+    CVector2<double> before[4];
+    for (int i = 0; i < 4; ++i) before[i] = *view.floating->TransformV(i);
+    Move(handle.x + 9, handle.y + 6);
+    Up(handle.x + 9, handle.y + 6);
+    const int first = k / 2, second = k % 2 == 0 ? first : (first + 1) % 4;
+    for (int i = 0; i < 4; ++i) {
+      const bool moves = i == first || i == second;
+      const CVector2<double> now = *view.floating->TransformV(i);
+      EXPECT_NEAR(now.x - before[i].x, moves ? 9 / zoom : 0, 1e-9) << "corner " << i;
+      EXPECT_NEAR(now.y - before[i].y, moves ? 6 / zoom : 0, 1e-9) << "corner " << i;
+    }
   }
 }
 

@@ -741,6 +741,32 @@ TEST_F(MouseToolsTest, BrushFiguresLandWhereTheirOutlineShowed) {
   }
 }
 
+// A brush figure released while a key holds the stroke back (Shift, Alt)
+// paints nothing, and its outline goes with the drag.
+TEST_F(MouseToolsTest, ABrushFigureHeldBackByAKeyLeavesNoOutline) {
+  MangaTool().SetBrushNormal();
+  control.stroke.SetInfo(&control.normalBrush);
+  for (const int figure : {1, 4, 5}) {
+    for (const uint16_t key : {uint16_t(platform::VK_SHIFT), uint16_t(platform::VK_MENU)}) {
+      SCOPED_TRACE(testing::Message() << "figure " << figure << ", key " << key);
+      control.brushMode = figure;
+      Move(40, 40);
+      Down(40, 40);
+      Move(100, 90);
+      Press(key);
+      Move(110, 95);
+      ASSERT_FALSE(display.plotted.empty());  // the outline is showing
+      display.areas.clear();
+      display.plotted.clear();
+      Up(110, 95);
+      EXPECT_EQ(Painted(), 0);
+      EXPECT_FALSE(display.areas.empty());  // the window shows the view again
+      EXPECT_TRUE(display.plotted.empty());
+      Release(key);
+    }
+  }
+}
+
 // A drag that moves the selection outline, the selected pixels or a text
 // keeps the cursor that promised it once the pointer has left where they lay:
 // the drag goes on moving them, it does not become a new selection, a move of
