@@ -79,7 +79,8 @@ bool WriteGuarded(const WriteJob& job) {
   if (job.layout == Layout::Rgb) png_set_filler(png, 0, PNG_FILLER_AFTER);
   for (int y = 0; y < job.height; ++y) {
     png_write_row(png, job.source(job.image, y, job.scratch));
-    CallbackPercent(job.progress, y, job.height);
+    // Cancelled: the caller discards what was written.
+    if (!CallbackPercent(job.progress, y, job.height)) return false;
   }
   png_write_end(png, info);
   return true;

@@ -17,8 +17,9 @@
 // renamed over it only when everything was written (file_access.h), so a
 // failure leaves the target as it was. Result: true only when the file was
 // written; false for a null or empty image, a file that cannot be created,
-// a libpng error or a failed write. Progress is reported after each row;
-// the callback cannot stop the writer.
+// a libpng error, a failed write or a cancel. Progress is reported after
+// each row; a callback that answers false cancels the write, which then
+// leaves the target as it was, like any failure.
 #include <string>
 
 #include "engine/base/progress.h"

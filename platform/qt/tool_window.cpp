@@ -117,10 +117,21 @@ class ModalAboveToolWindows : public QObject {
     QWindow* window = widget && widget->isWindow() ? widget->windowHandle() : nullptr;
     if (!window) return false;
     if (event->type() == QEvent::Show) {
-      if (!IsModalWindow(*widget) || (window->flags() & Qt::WindowStaysOnTopHint)) return false;
+      if (!IsModalWindow(*widget)) return false;
+      KeepAboveActiveToolWindow(*widget, *window);
+      if (window->flags() & Qt::WindowStaysOnTopHint) return false;
       window->setFlags(window->flags() | Qt::WindowStaysOnTopHint);
       widget->setProperty(kRaisedProperty, true);
-    } else if (widget->property(kRaisedProperty).toBool()) {
+      return false;
+    }
+    if (widget->property(kTransientProperty).toBool()) {
+      // Back to the transient parent Qt gave it from its parent widget, so
+      // that a later showing from elsewhere is not tied to this tool window.
+      widget->setProperty(kTransientProperty, QVariant());
+      const QWidget* parent = widget->parentWidget();
+      window->setTransientParent(parent ? parent->window()->windowHandle() : nullptr);
+    }
+    if (widget->property(kRaisedProperty).toBool()) {
       // Hidden again: it goes back to what it was, should it be shown
       // without modality later.
       widget->setProperty(kRaisedProperty, QVariant());
@@ -131,6 +142,23 @@ class ModalAboveToolWindows : public QObject {
 
  private:
   static constexpr const char* kRaisedProperty = "zarnipModalRaised";
+  static constexpr const char* kTransientProperty = "zarnipModalOverTool";
+
+  // Both stay on top, so the window manager orders the modal window and the
+  // tool window it was opened from (a menu of the object or the layer
+  // window) like any two windows of one layer: a click on the tool window,
+  // or its raising as its menu closes, covered the dialog's buttons, and
+  // raising the dialog from here was not obeyed. A transient window is kept
+  // above the window it is transient for, so the modal window becomes
+  // transient for the active tool window while it is shown.
+  static void KeepAboveActiveToolWindow(QWidget& widget, QWindow& window) {
+    QWidget* active = QApplication::activeWindow();
+    if (!active || active == &widget || !qobject_cast<ToolWindow*>(active)) return;
+    QWindow* tool = active->windowHandle();
+    if (!tool || window.transientParent() == tool) return;
+    window.setTransientParent(tool);
+    widget.setProperty(kTransientProperty, true);
+  }
 
   static bool IsModalWindow(const QWidget& widget) {
     const Qt::WindowType type = widget.windowType();

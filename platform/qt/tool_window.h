@@ -6,7 +6,10 @@
 // - Once a tool window exists, every modal window of the program (dialogs,
 //   message boxes, file and colour choosers) stays on top too while it is
 //   shown, so that it opens above the tool windows and not under them.
-//   Popups and windows without modality are left as they are.
+//   One opened while a tool window is active (from its menu) is also
+//   transient for that tool window while shown, so that the tool window
+//   cannot come over it. Popups and windows without modality are left as
+//   they are.
 // - Closing only hides it and clears its shown flag (Shown()), the setting a
 //   window saves as "Visible"; ShowTool() shows it and sets the flag. Hiding
 //   it for other reasons (temporary hiding) keeps the flag.

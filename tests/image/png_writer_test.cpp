@@ -167,6 +167,29 @@ TEST(PngWriter, FailureIsReportedAndKeepsTheTarget) {
   CImage32 image(2, 2);
   image.Fill(Bpp32(0xff000000));
   EXPECT_FALSE(SavePng32(utf8_to_unicode(dir.file("missing/folder.png")), &image, nullptr));
+
+  // A progress callback that answers false cancels the write: the target
+  // keeps its old bytes and no partial file is left beside it. The first
+  // row's report is passed on when the last one was long ago.
+  const ProgressCallback cancel = [](CProgressCallbackInfo) { return false; };
+  CImageTile8 grey;
+  ASSERT_TRUE(grey.Resize(kW, kH));
+  CImageTile1 mono;
+  ASSERT_TRUE(mono.Resize(kW, kH));
+  const std::function<bool()> cancelled[] = {
+      [&] { return SavePng32(utf8_to_unicode(target), &image, cancel); },
+      [&] { return SavePng24(utf8_to_unicode(target), &image, cancel); },
+      [&] { return SavePng8(utf8_to_unicode(target), &grey, cancel); },
+      [&] { return SavePng1(utf8_to_unicode(target), &mono, cancel); },
+  };
+  for (const auto& save : cancelled) {
+    g_lastCallbacked = 0;
+    EXPECT_FALSE(save());
+    EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+              1);
+  }
+
   EXPECT_TRUE(SavePng32(utf8_to_unicode(target), &image, nullptr));
   EXPECT_EQ(Chunks(ReadBytes(target)).size(), 4u);
 }

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "tests/input/fake_window_services.h"
+#include "engine/input/manga_event_brush.h"
+#include "tests/input/hub_fixture.h"
 
 namespace {
 
@@ -135,6 +138,55 @@ TEST(TabletTest, WithoutAPenTheReaderStaysClosedAndReadsNothing) {
   EXPECT_EQ(tablet.Pressure(), 0.0);
   EXPECT_FALSE(tablet.InProximity());
   tablet.ClearCue();
+}
+
+// The smoothing of a pen stroke averages each sample with the two before
+// it. Samples of the pen hovering near where it then touches down must not
+// be among them: a straight stroke drawn from the touch stays on its line,
+// whichever end (hover, touch) the window's events come in.
+class PenSmoothingTest : public neet::HubTest {};
+
+TEST_F(PenSmoothingTest, HoverSamplesDoNotBendTheStrokeThatFollows) {
+  using neet::buttonLeft;
+  doc->SetActive(layer32);
+  bool handled = false;
+  const auto pen = [&](Kind kind, double pressure, double x, double y) {
+    platform::TabletMessage m;
+    m.kind = kind;
+    m.pressure = pressure;
+    m.x = x;
+    m.y = y;
+    clock.Advance(10);
+    hub.OnAppMessage(&display, m, x, y, &handled);
+  };
+  for (int run = 0; run < 4; ++run) {
+    const bool dotPen = run >= 2, mouseMovesToo = run % 2 == 1;
+    SCOPED_TRACE(std::string(dotPen ? "dot pen, " : "brush, ") +
+                 (mouseMovesToo ? "with the window's mouse moves" : "pen samples alone"));
+    if (dotPen)
+      neet::MangaTool().SetBrushDot();
+    else
+      neet::MangaTool().SetBrushNormal();
+    pen(Kind::EnterProximity, 0, 0, 0);
+    // Hovering two pixels below the line, then touching on it.
+    for (int i = 0; i < 4; ++i) {
+      pen(Kind::Packet, 0, 40 + i, 62);
+      if (mouseMovesToo) hub.OnMouseMove(&display, buttonLeft, 40 + i, 62, 1.0);
+    }
+    pen(Kind::Packet, 0.8, 40, 60);
+    hub.OnMouseDown(&display, buttonLeft, 40, 60, 1.0);
+    for (int i = 1; i <= 6; ++i) {
+      pen(Kind::Packet, 0.8, 40 + i, 60);
+      if (mouseMovesToo) hub.OnMouseMove(&display, buttonLeft, 40 + i, 60, 1.0);
+    }
+    ASSERT_GE(control.stroke.Count(), 3);
+    double lineX = 0, lineY = 0;
+    view.ClientToImage(40, 60, lineX, lineY);
+    for (const neet::TStrokePoint& p : control.stroke.points) EXPECT_NEAR(p.y, lineY, 1e-9) << p.x;
+    pen(Kind::Release, 0, 46, 60);
+    hub.OnMouseUp(&display, buttonLeft, 46, 60, 1.0);
+    EXPECT_FALSE(hub.BrushEvent().running);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/document/manga_vector.h"
 #include "engine/image/png_writer.h"
 #include "engine/image/tiled_image.h"
+#include "platform/os/progress_window.h"
 #include "tests/document/flatten_support.h"
 #include "tests/support/allocation_probe.h"
 
@@ -36,8 +37,39 @@ void Mark(neet::CMangaLayer& layer, int k) {
   layer.OnUpdate();
 }
 
-bool FailFrame1(const std::wstring& path, neet::CImageTile32* image) {
+bool FailFrame1(const std::wstring& path, neet::CImageTile32* image, neet::ProgressCallback progress) {
   if (path.ends_with(L"001.png")) return false;
+  return neet::SavePng32(path, image, progress);
+}
+
+// A progress window whose Cancel is pressed once the run has come to
+// cancelAt percent.
+class CancelAt : public platform::ProgressWindow {
+ public:
+  explicit CancelAt(double percent) : cancelAt_(percent) { platform::InstallProgressWindow(this); }
+  ~CancelAt() override { platform::InstallProgressWindow(nullptr); }
+  void Initialize() override { pressed_ = false; }
+  void SetCancelEnabled(bool enabled) override { cancelable = enabled; }
+  bool IsShowing() const override { return false; }
+  void Show() override {}
+  void Hide() override {}
+  bool Report(const platform::ProgressReport& report) override {
+    if (cancelable && report.percent >= cancelAt_) pressed_ = true;
+    return !pressed_;
+  }
+  bool cancelable = false;
+
+ private:
+  double cancelAt_;
+  bool pressed_ = false;
+};
+
+// Half way through its rows, the writer reports as SavePng32 does and, when
+// that answers false, stops and leaves no file.
+bool WriteReportingHalfWay(const std::wstring& path, neet::CImageTile32* image, neet::ProgressCallback progress) {
+  neet::CProgressCallbackInfo half;
+  half.percent = 50;
+  if (!progress(half)) return false;
   return neet::SavePng32(path, image, nullptr);
 }
 
@@ -157,8 +189,35 @@ TEST_F(FrameExportTest, AFailedWriteIsReportedAndTheOthersStillWritten) {
   EXPECT_EQ(services.messages[0], L"Failed to save the file\n\n" + missing + L"000.png");
 }
 
+// Four frames, a quarter of the run each: Cancel before the first frame,
+// at the start of the third, and during the second frame's write. The
+// frames written before stay; nothing more is written and no file is left
+// half-written; a cancel is no failure to report.
+TEST_F(FrameExportTest, CancelStopsTheRunAndKeepsTheFramesWritten) {
+  neet::CMangaEngine& doc = Frames();
+  struct Case {
+    const char* name;
+    double cancelAt;
+    FrameWriter writer;
+    QStringList files;
+  } cases[] = {
+      {"at once", 0, nullptr, {}},
+      {"at the third frame", 50, nullptr, {"000.png", "001.png"}},
+      {"during the second frame's write", 30, WriteReportingHalfWay, {"000.png"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& name : Files()) QFile::remove(tmp_.path() + "/" + name);
+    CancelAt window(c.cancelAt);
+    EXPECT_FALSE(ExportFrames(doc, Folder(), c.writer));
+    EXPECT_TRUE(window.cancelable);
+    EXPECT_EQ(QDir(tmp_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), c.files);
+    EXPECT_TRUE(services.messages.empty());
+  }
+}
+
 int framesHandedToWriter = 0;
-bool CountFrame(const std::wstring&, neet::CImageTile32*) {
+bool CountFrame(const std::wstring&, neet::CImageTile32*, neet::ProgressCallback) {
   ++framesHandedToWriter;
   return true;
 }

@@ -282,4 +282,41 @@ TEST(ToolWindow, ModalWindowsStandAboveTheToolWindowsWhileShown) {
   EXPECT_FALSE(StaysOnTop(inner));
 }
 
+// Opened from a tool window's menu, a modal window is transient for that
+// tool window while shown, so the window manager keeps it above it; opened
+// from the main window it keeps the parent Qt gave it. Afterwards each goes
+// back to its own parent's window.
+TEST(ToolWindow, AModalWindowOpenedFromAToolWindowIsTransientForIt) {
+  MainWindow main;
+  main.show();
+  BrushWindow tool(&main);
+  tool.ShowTool();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tool));
+  platform::ModalDialog dialog(&main);
+  dialog.setModal(true);
+  QMessageBox box(QMessageBox::Warning, "t", "text", QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  struct Case {
+    const char* name;
+    QWidget* active;
+    QWidget* shown;
+    QWindow* whileShown;
+    QWindow* afterwards;
+  } cases[] = {
+      {"dialog from the tool window", &tool, &dialog, tool.windowHandle(), main.windowHandle()},
+      {"dialog from the main window", &main, &dialog, main.windowHandle(), main.windowHandle()},
+      {"message box without a parent from the tool window", &tool, &box, tool.windowHandle(), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.active->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == c.active; }));
+    c.shown->show();
+    ASSERT_TRUE(c.shown->windowHandle());
+    EXPECT_EQ(c.shown->windowHandle()->transientParent(), c.whileShown);
+    c.shown->hide();
+    EXPECT_EQ(c.shown->windowHandle()->transientParent(), c.afterwards);
+  }
+}
+
 }  // namespace
