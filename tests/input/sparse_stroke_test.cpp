@@ -66,7 +66,9 @@ TEST_F(SparseStrokeTest, AFewSamplesFarApartArePaintedThroughToTheRelease) {
           control.brushBuffer = window;
           Stroke(c.samples);
           for (const auto& [x, y] : c.painted) EXPECT_TRUE(PaintedNear(x, y)) << x << ", " << y;
-          if (c.samples.size() == 2) EXPECT_TRUE(PaintedNear(120, 60));
+          if (c.samples.size() == 2) {
+            EXPECT_TRUE(PaintedNear(120, 60));
+          }
           EXPECT_EQ(LastStep(), "Brush");
         }
 }
