@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -660,6 +661,33 @@ TEST_F(FormBrushPasteTest, ThePastedStepIsOfferedForUndoAtOnce) {
   PressPreview();
   EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled());
   FormUndo = nullptr;
+}
+
+// The paste belongs to the window it was opened from, so that the window
+// manager keeps it above that window: from a press on the pattern page the
+// brush window holds the focus, and a dialog of the main window alone would
+// open under it with its buttons covered.
+TEST_F(FormBrushPasteTest, ThePasteBelongsToTheWindowItWasOpenedFrom) {
+  QWidget main;
+  main.resize(300, 200);
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  QWindow* owner = nullptr;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    owner = d.windowHandle() ? d.windowHandle()->transientParent() : nullptr;
+    return platform::kModalCancel;
+  });
+  for (QWidget* from : {static_cast<QWidget*>(&form), &main, static_cast<QWidget*>(&form)}) {
+    from->show();
+    from->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(from));
+    owner = nullptr;
+    if (from == &form)
+      PressPreview();
+    else
+      form.PropPopupTexture();  // the main window's pattern-fill command
+    EXPECT_EQ(owner, from->windowHandle()) << from->metaObject()->className();
+  }
 }
 
 }  // namespace
