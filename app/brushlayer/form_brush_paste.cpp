@@ -20,13 +20,11 @@
 
 #include "app/brushlayer/form_brush.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSize>
 #include <QStatusBar>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -294,15 +292,6 @@ void TFormBrush::PropPopupTexture() {
     }
     dialog->UpdateCaption();
   }
-  // The paste is mostly opened by a press on this window, which the press
-  // made the focused one: a dialog that belongs to the main window alone may
-  // not take the focus from it, and the window manager keeps it under this
-  // window with its buttons covered. It belongs to the window it was opened
-  // from, the main window when a menu command opened it.
-  dialog->winId();
-  QWidget* from = QApplication::activeWindow();
-  if (from && from != dialog && from->windowType() != Qt::Popup && dialog->windowHandle())
-    dialog->windowHandle()->setTransientParent(from->windowHandle());
   const int result = dialog->ShowModal();
   child = ActiveDocument();
   neet::CMangaLayer* layer = child ? child->Engine()->ActiveLayer() : nullptr;
