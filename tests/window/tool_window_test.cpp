@@ -178,7 +178,11 @@ TEST(ToolWindow, InputWaitsForALongOperationToEnd) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &tool; }));
   const auto use = [&] {
     QTest::mouseClick(tool.check, Qt::LeftButton);
+    // A double click on a widget from QTest is the double-click event alone;
+    // the user's release follows it, and without it the application would
+    // go on counting the left button as held into later tests.
     QTest::mouseDClick(tool.slider, Qt::LeftButton, Qt::NoModifier, QPoint(170, 10));
+    QTest::mouseRelease(tool.slider, Qt::LeftButton, Qt::NoModifier, QPoint(170, 10));
     QTest::keyClick(&tool, Qt::Key_L, Qt::AltModifier);
     if (menu->isVisible()) QTest::keyClick(menu, Qt::Key_Return);
     QApplication::processEvents();  // the release watcher acts once its event is handled
@@ -193,6 +197,7 @@ TEST(ToolWindow, InputWaitsForALongOperationToEnd) {
   EXPECT_EQ(added, 0);
   // Releases pass, so that no key stays held.
   for (const std::string& key : main.keys) EXPECT_EQ(key.rfind("up ", 0), 0u) << key;
+  EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton) << "a dropped press leaves no button held";
   use();
   EXPECT_TRUE(tool.check->isChecked()) << "once the operation has ended";
   EXPECT_GT(tool.slider->value(), 0);
