@@ -641,8 +641,6 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
   // that is not the current window still holds work. Only a window whose
   // document is already gone has nothing to ask about.
   if (!core_) return;
-  // An open selection transform is given up: its pixels go back.
-  if (view_.floating && view_.floating->TransformMode()) CancelTransform();
   if ((view_.filter && view_.filter->Active()) || core_->Busy() || (FormProgress && FormProgress->isVisible()) ||
       neet::InLongOperation()) {
     canClose = false;
@@ -654,6 +652,13 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
   // window until the pen comes up.
   if (const int flags = EndHeldPress(); flags && MainForm) MainForm->FormUpdate(flags);
   if (event_.BrushEvent().running) {
+    canClose = false;
+    return;
+  }
+  // A pending free transform is the user's to settle, by the same question
+  // the menus ask: Cancel keeps it with the window, and Yes makes it a step
+  // that the save question below then covers.
+  if (!main_.EndTransforming(this)) {
     canClose = false;
     return;
   }

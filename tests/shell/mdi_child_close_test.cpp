@@ -146,21 +146,29 @@ TEST_F(CloseTest, QuitAsksWithNoActiveDocumentWindow) {
   }
 }
 
-// Quit with a free transform pending in one document and unsaved work in
-// another: the transform is settled by its own question first, and a Cancel
-// anywhere keeps it (pending, or applied as a step) with every window.
-TEST_F(CloseTest, QuitCancelledKeepsAPendingTransform) {
+// Quit, File > Close and the close box with a free transform pending (and,
+// for Quit, unsaved work in another document): the transform is settled by
+// its own question first, and a Cancel anywhere keeps it (pending, or
+// applied as a step) with every window.
+TEST_F(CloseTest, CancelledCloseKeepsAPendingTransform) {
   using platform::MessageResult;
   platform::TAction* quit = form.Action("ActionFileQuit");
+  platform::TAction* closeItem = form.Action("ActionFileClose");
   ASSERT_NE(quit, nullptr);
+  ASSERT_NE(closeItem, nullptr);
+  enum class How { Quit, FileClose, CloseBox };
   const struct {
     const char* name;
+    How how;
     MessageResult atTransform;
     bool pending;  // still pending afterwards; else applied as one step
-    size_t questions;
   } cases[] = {
-      {"cancelled at the transform", MessageResult::Cancel, true, 1},
-      {"applied, cancelled at its save", MessageResult::Yes, false, 2},
+      {"quit, cancelled at the transform", How::Quit, MessageResult::Cancel, true},
+      {"quit, applied, cancelled at its save", How::Quit, MessageResult::Yes, false},
+      {"file close, cancelled at the transform", How::FileClose, MessageResult::Cancel, true},
+      {"file close, applied, cancelled at its save", How::FileClose, MessageResult::Yes, false},
+      {"close box, cancelled at the transform", How::CloseBox, MessageResult::Cancel, true},
+      {"close box, applied, cancelled at its save", How::CloseBox, MessageResult::Yes, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,17 +182,28 @@ TEST_F(CloseTest, QuitCancelledKeepsAPendingTransform) {
     ASSERT_TRUE(turned->View()->floating->TransformEnabled());
     QPointer<TMDIChild> other = NewDocument(64, 48, neet::layerType32);
     Touch(other);
+    // Quit reaches the transform from another window; the single close acts
+    // on the window that holds it.
+    if (c.how != How::Quit)
+      form.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(turned->parentWidget()));
     services.messages.clear();
     services.whileShown = [&] {
       services.answer = services.messages.back() == L"Apply Transform?" ? c.atTransform : MessageResult::Cancel;
     };
-    quit->Execute();
+    switch (c.how) {
+      case How::Quit: quit->Execute(); break;
+      case How::FileClose: closeItem->Execute(); break;
+      case How::CloseBox: turned->parentWidget()->close(); break;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     services.whileShown = nullptr;
 
     EXPECT_TRUE(form.isVisible());
     ASSERT_FALSE(turned.isNull());
     ASSERT_FALSE(other.isNull());
-    ASSERT_EQ(services.messages.size(), c.questions);
+    // The transform's question, then (after Yes) the save question that
+    // covers the applied step.
+    ASSERT_EQ(services.messages.size(), c.pending ? 1u : 2u);
     EXPECT_EQ(services.messages[0], L"Apply Transform?");
     EXPECT_EQ(turned->View()->floating->TransformMode(), c.pending);
     EXPECT_EQ(turned->Undo()->Count(), c.pending ? 0 : 1);
