@@ -196,10 +196,21 @@ void TMDIChild::BuildTransformPanel() {
   BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
   BitBtnCancel->setGeometry(450, 30, 75, 25);
   connect(ComboBoxFilter, &QComboBox::activated, this, [](int index) { g_transformFilter = index; });
-  connect(BitBtnOk, &QPushButton::clicked, this, [this] { ApplyTransform(); });
-  connect(BitBtnCancel, &QPushButton::clicked, this, [this] { CancelTransform(); });
-  connect(SpeedButtonLeft, &QToolButton::clicked, this, [this] { TransformRot(false); });
-  connect(SpeedButtonRight, &QToolButton::clicked, this, [this] { TransformRot(true); });
+  // The progress window of a save or a filter lets clicks through to the
+  // document windows: as the canvas, the panel waits until it is done, so
+  // that no transform is turned, applied or given up inside it.
+  connect(BitBtnOk, &QPushButton::clicked, this, [this] {
+    if (!InputRefused()) ApplyTransform();
+  });
+  connect(BitBtnCancel, &QPushButton::clicked, this, [this] {
+    if (!InputRefused()) CancelTransform();
+  });
+  connect(SpeedButtonLeft, &QToolButton::clicked, this, [this] {
+    if (!InputRefused()) TransformRot(false);
+  });
+  connect(SpeedButtonRight, &QToolButton::clicked, this, [this] {
+    if (!InputRefused()) TransformRot(true);
+  });
   connect(CheckBoxPersp, &QCheckBox::toggled, this, [this] { CheckBoxPerspClick(); });
 }
 

@@ -2,6 +2,7 @@
 // when the document was written; a failed or stopped save keeps the window
 // and its work.
 #include "engine/base/file_access.h"
+#include "engine/base/long_operation.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_vector.h"
@@ -13,6 +14,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <filesystem>
 
@@ -213,6 +217,39 @@ TEST_F(CloseTest, CancelledCloseKeepsAPendingTransform) {
       Close(child);
     }
   }
+}
+
+// The transform panel's buttons wait while another operation (a save, a
+// filter) runs: nothing turns, applies or gives up the transform inside it.
+TEST_F(CloseTest, TransformPanelWaitsForALongOperation) {
+  form.show();
+  QPointer<TMDIChild> child = NewDocument(64, 48, neet::layerType32);
+  child->Core()->ActiveLayer()->Image32().PixelSet(10, 10, neet::Bpp32(0xff000000u));
+  child->Undo()->Clear();
+  form.BeginTransforming();
+  const neet::CMangaViewFloating& floating = *child->View()->floating;
+  ASSERT_TRUE(floating.TransformMode());
+  {
+    neet::LongOperationScope saving(true);
+    QTest::mouseClick(child->SpeedButtonRight, Qt::LeftButton);
+  }
+  EXPECT_FALSE(floating.TransformEnabled()) << "turned";
+  child->TransformRot(true);
+  ASSERT_TRUE(child->BitBtnOk->isEnabled());
+  for (QPushButton* button : {child->BitBtnOk, child->BitBtnCancel}) {
+    SCOPED_TRACE(button->text().toStdString());
+    {
+      neet::LongOperationScope saving(true);
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_TRUE(floating.TransformMode());
+    EXPECT_EQ(child->Undo()->Count(), 0);
+  }
+  QTest::mouseClick(child->BitBtnOk, Qt::LeftButton);
+  EXPECT_FALSE(floating.TransformMode()) << "once the operation ended";
+  EXPECT_EQ(child->Undo()->Count(), 1);
+  child->Core()->SetEdited(false);
+  Close(child);
 }
 
 // A close that arrives by key while the button is still down ends the
