@@ -58,14 +58,10 @@ bool TMainForm::CloseQueryAll() {
   for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
     auto* child = dynamic_cast<TMDIChild*>(sub->widget());
     if (!child) continue;
-    // A pending free transform is settled by the user first, in front of
-    // its window: the document's own close would give it up before its
-    // question, and a Cancel after that (here or at a later document)
-    // could not bring it back.
-    if (const neet::CMangaView* view = child->View(); view && view->floating && view->floating->TransformMode()) {
+    // The document's close asks about a pending free transform; that
+    // question is shown in front of the window it is about.
+    if (const neet::CMangaView* view = child->View(); view && view->floating && view->floating->TransformMode())
       FocusChild(sub);
-      if (!EndTransforming(child)) return false;
-    }
     bool canClose = true;
     child->FormCloseQuery(canClose);
     if (!canClose) return false;

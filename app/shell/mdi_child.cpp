@@ -196,10 +196,21 @@ void TMDIChild::BuildTransformPanel() {
   BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
   BitBtnCancel->setGeometry(450, 30, 75, 25);
   connect(ComboBoxFilter, &QComboBox::activated, this, [](int index) { g_transformFilter = index; });
-  connect(BitBtnOk, &QPushButton::clicked, this, [this] { ApplyTransform(); });
-  connect(BitBtnCancel, &QPushButton::clicked, this, [this] { CancelTransform(); });
-  connect(SpeedButtonLeft, &QToolButton::clicked, this, [this] { TransformRot(false); });
-  connect(SpeedButtonRight, &QToolButton::clicked, this, [this] { TransformRot(true); });
+  // The progress window of a save or a filter lets clicks through to the
+  // document windows: as the canvas, the panel waits until it is done, so
+  // that no transform is turned, applied or given up inside it.
+  connect(BitBtnOk, &QPushButton::clicked, this, [this] {
+    if (!InputRefused()) ApplyTransform();
+  });
+  connect(BitBtnCancel, &QPushButton::clicked, this, [this] {
+    if (!InputRefused()) CancelTransform();
+  });
+  connect(SpeedButtonLeft, &QToolButton::clicked, this, [this] {
+    if (!InputRefused()) TransformRot(false);
+  });
+  connect(SpeedButtonRight, &QToolButton::clicked, this, [this] {
+    if (!InputRefused()) TransformRot(true);
+  });
   connect(CheckBoxPersp, &QCheckBox::toggled, this, [this] { CheckBoxPerspClick(); });
 }
 
@@ -641,8 +652,6 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
   // that is not the current window still holds work. Only a window whose
   // document is already gone has nothing to ask about.
   if (!core_) return;
-  // An open selection transform is given up: its pixels go back.
-  if (view_.floating && view_.floating->TransformMode()) CancelTransform();
   if ((view_.filter && view_.filter->Active()) || core_->Busy() || (FormProgress && FormProgress->isVisible()) ||
       neet::InLongOperation()) {
     canClose = false;
@@ -654,6 +663,13 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
   // window until the pen comes up.
   if (const int flags = EndHeldPress(); flags && MainForm) MainForm->FormUpdate(flags);
   if (event_.BrushEvent().running) {
+    canClose = false;
+    return;
+  }
+  // A pending free transform is the user's to settle, by the same question
+  // the menus ask: Cancel keeps it with the window, and Yes makes it a step
+  // that the save question below then covers.
+  if (!main_.EndTransforming(this)) {
     canClose = false;
     return;
   }

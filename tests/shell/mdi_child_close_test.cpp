@@ -2,6 +2,7 @@
 // when the document was written; a failed or stopped save keeps the window
 // and its work.
 #include "engine/base/file_access.h"
+#include "engine/base/long_operation.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_vector.h"
@@ -13,6 +14,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <filesystem>
 
@@ -146,21 +150,29 @@ TEST_F(CloseTest, QuitAsksWithNoActiveDocumentWindow) {
   }
 }
 
-// Quit with a free transform pending in one document and unsaved work in
-// another: the transform is settled by its own question first, and a Cancel
-// anywhere keeps it (pending, or applied as a step) with every window.
-TEST_F(CloseTest, QuitCancelledKeepsAPendingTransform) {
+// Quit, File > Close and the close box with a free transform pending (and,
+// for Quit, unsaved work in another document): the transform is settled by
+// its own question first, and a Cancel anywhere keeps it (pending, or
+// applied as a step) with every window.
+TEST_F(CloseTest, CancelledCloseKeepsAPendingTransform) {
   using platform::MessageResult;
   platform::TAction* quit = form.Action("ActionFileQuit");
+  platform::TAction* closeItem = form.Action("ActionFileClose");
   ASSERT_NE(quit, nullptr);
+  ASSERT_NE(closeItem, nullptr);
+  enum class How { Quit, FileClose, CloseBox };
   const struct {
     const char* name;
+    How how;
     MessageResult atTransform;
     bool pending;  // still pending afterwards; else applied as one step
-    size_t questions;
   } cases[] = {
-      {"cancelled at the transform", MessageResult::Cancel, true, 1},
-      {"applied, cancelled at its save", MessageResult::Yes, false, 2},
+      {"quit, cancelled at the transform", How::Quit, MessageResult::Cancel, true},
+      {"quit, applied, cancelled at its save", How::Quit, MessageResult::Yes, false},
+      {"file close, cancelled at the transform", How::FileClose, MessageResult::Cancel, true},
+      {"file close, applied, cancelled at its save", How::FileClose, MessageResult::Yes, false},
+      {"close box, cancelled at the transform", How::CloseBox, MessageResult::Cancel, true},
+      {"close box, applied, cancelled at its save", How::CloseBox, MessageResult::Yes, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,17 +186,28 @@ TEST_F(CloseTest, QuitCancelledKeepsAPendingTransform) {
     ASSERT_TRUE(turned->View()->floating->TransformEnabled());
     QPointer<TMDIChild> other = NewDocument(64, 48, neet::layerType32);
     Touch(other);
+    // Quit reaches the transform from another window; the single close acts
+    // on the window that holds it.
+    if (c.how != How::Quit)
+      form.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(turned->parentWidget()));
     services.messages.clear();
     services.whileShown = [&] {
       services.answer = services.messages.back() == L"Apply Transform?" ? c.atTransform : MessageResult::Cancel;
     };
-    quit->Execute();
+    switch (c.how) {
+      case How::Quit: quit->Execute(); break;
+      case How::FileClose: closeItem->Execute(); break;
+      case How::CloseBox: turned->parentWidget()->close(); break;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     services.whileShown = nullptr;
 
     EXPECT_TRUE(form.isVisible());
     ASSERT_FALSE(turned.isNull());
     ASSERT_FALSE(other.isNull());
-    ASSERT_EQ(services.messages.size(), c.questions);
+    // The transform's question, then (after Yes) the save question that
+    // covers the applied step.
+    ASSERT_EQ(services.messages.size(), c.pending ? 1u : 2u);
     EXPECT_EQ(services.messages[0], L"Apply Transform?");
     EXPECT_EQ(turned->View()->floating->TransformMode(), c.pending);
     EXPECT_EQ(turned->Undo()->Count(), c.pending ? 0 : 1);
@@ -194,6 +217,39 @@ TEST_F(CloseTest, QuitCancelledKeepsAPendingTransform) {
       Close(child);
     }
   }
+}
+
+// The transform panel's buttons wait while another operation (a save, a
+// filter) runs: nothing turns, applies or gives up the transform inside it.
+TEST_F(CloseTest, TransformPanelWaitsForALongOperation) {
+  form.show();
+  QPointer<TMDIChild> child = NewDocument(64, 48, neet::layerType32);
+  child->Core()->ActiveLayer()->Image32().PixelSet(10, 10, neet::Bpp32(0xff000000u));
+  child->Undo()->Clear();
+  form.BeginTransforming();
+  const neet::CMangaViewFloating& floating = *child->View()->floating;
+  ASSERT_TRUE(floating.TransformMode());
+  {
+    neet::LongOperationScope saving(true);
+    QTest::mouseClick(child->SpeedButtonRight, Qt::LeftButton);
+  }
+  EXPECT_FALSE(floating.TransformEnabled()) << "turned";
+  child->TransformRot(true);
+  ASSERT_TRUE(child->BitBtnOk->isEnabled());
+  for (QPushButton* button : {child->BitBtnOk, child->BitBtnCancel}) {
+    SCOPED_TRACE(button->text().toStdString());
+    {
+      neet::LongOperationScope saving(true);
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_TRUE(floating.TransformMode());
+    EXPECT_EQ(child->Undo()->Count(), 0);
+  }
+  QTest::mouseClick(child->BitBtnOk, Qt::LeftButton);
+  EXPECT_FALSE(floating.TransformMode()) << "once the operation ended";
+  EXPECT_EQ(child->Undo()->Count(), 1);
+  child->Core()->SetEdited(false);
+  Close(child);
 }
 
 // A close that arrives by key while the button is still down ends the
