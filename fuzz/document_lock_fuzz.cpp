@@ -15,6 +15,8 @@ std::vector<std::string> FuzzSeeds() {
   CLockInfo lock;
   const std::vector<std::wstring> list = {L"/home/u/page.zri.lock", L"/mnt/share/\x6f22\x5b57 & <ok>.zri.lock", L""};
   if (lock.SaveLockList(folder, list)) seeds.push_back('\0' + FileBytes(folder + L"lock.xml"));
+  // Entries naming the process that took them, as this program writes them.
+  seeds.push_back(std::string("\0<Files><File name=\"/a.zri.lock\" process=\"4711\"/><File name=\"/b.lock\" process=\"-1\"/></Files>", 92));
   seeds.push_back(std::string("\1u\0s\0e\0r\0", 9));
   seeds.push_back(std::string("\1\x3d\xd8\x00\xde", 5));  // one character outside the basic plane
   return seeds;

@@ -9,8 +9,11 @@
 // settings folder, so it can delete them at shutdown and, after a crash, at
 // the next start:
 //   <?xml version="1.0" encoding="UTF-8"?>
-//   <Files><File name="/path/to/page.zri.lock"/>...</Files>
-// Only listed files whose names end in ".lock" are ever deleted.
+//   <Files><File name="/path/to/page.zri.lock" process="4711"/>...</Files>
+// Only listed files whose names end in ".lock" are ever deleted. "process"
+// is the id of the process that took the lock (missing in lists of older
+// versions): copies of the program running on one settings folder share
+// the list, and none releases a lock another running copy took.
 //
 // Every operation takes the settings folder first (a path with or without
 // the closing separator). Each reads the list, changes it and writes it back
@@ -54,7 +57,7 @@ class CLockInfo {
   bool LockAdd(const std::wstring& folder, const std::wstring& documentPath);
   // Gives up one holder of the document's lock; with the last one, deletes
   // the lock file when this installation listed it, and unlists it once the
-  // file is gone. Does nothing for "Untitled", nor while locking is off for
+  // file is gone, unless another running copy of the program took it. Does nothing for "Untitled", nor while locking is off for
   // a document this run holds no lock of.
   // False when the list cannot be written or the lock file cannot be
   // deleted (it then stays listed and held for a later try). A lock this
@@ -63,8 +66,9 @@ class CLockInfo {
   bool LockRelease(const std::wstring& folder, const std::wstring& documentPath);
   // Deletes every listed lock file that names this user (also while locking
   // is off), then the list itself; a listed lock naming anyone else is left
-  // alone. A lock file that cannot be deleted stays listed, and the result
-  // is then false.
+  // alone. Locks another copy of the program still running took stay listed
+  // and in place; those of copies that ended (a crash) go. A lock file that
+  // cannot be deleted stays listed, and the result is then false.
   bool LockReleaseAll(const std::wstring& folder);
 
   // Whether the document's lock file is one of ours: listed by this

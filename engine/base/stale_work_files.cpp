@@ -48,13 +48,6 @@ bool AllHex(const std::string& text, size_t from) {
   return true;
 }
 
-// Only a process that certainly no longer exists left a stale work file: one
-// we may not signal (another user's) still runs.
-bool ProcessGone(uint32_t pid) {
-  if (pid == 0 || pid == uint32_t(::getpid()) || pid > uint32_t(INT32_MAX)) return false;
-  return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-}
-
 // The beginning of name of at most room bytes.
 std::string CutName(const std::string& name, size_t room) {
   size_t cut = std::min(name.size(), room);
@@ -77,6 +70,12 @@ bool OwnEntry(const std::filesystem::path& p, bool folder) {
 }
 
 }  // namespace
+
+// One we may not signal (another user's) still runs.
+bool ProcessGone(uint32_t pid) {
+  if (pid == 0 || pid == uint32_t(::getpid()) || pid > uint32_t(INT32_MAX)) return false;
+  return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
 
 std::string WorkFileSuffix(uint32_t counter) {
   return kFilePart + Hex8(uint32_t(::getpid())) + Hex8(counter);

@@ -14,6 +14,10 @@
 
 namespace neet {
 
+// Whether the process of that id certainly no longer exists: false for 0,
+// for this process and for one that runs but may not be signalled.
+bool ProcessGone(uint32_t pid);
+
 // ".tmp" + 8 hex digits of this process's id + 8 hex digits of counter.
 std::string WorkFileSuffix(uint32_t counter);
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/base/text_encoding.h"
@@ -259,6 +263,97 @@ TEST_F(DocumentLockTest, LocksOfThisRunGoAfterTheListWasLost) {
   lock_.LockReleaseAll(settings_);
   EXPECT_FALSE(fs::exists(Utf8(second + L".lock")));
   EXPECT_EQ(ReadBytes(Utf8(third + L".lock")), std::string("x\0", 2));
+}
+
+// A second copy of the program on the same settings folder: a process that
+// takes its locks with start, reports, and on Finish runs finish and ends.
+class OtherCopy {
+ public:
+  OtherCopy(const std::function<bool()>& start, const std::function<void()>& finish) {
+    int ready[2], go[2];
+    if (::pipe(ready) != 0 || ::pipe(go) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const char ok = start() ? 1 : 0;
+      char byte = 0;
+      if (::write(ready[1], &ok, 1) != 1 || ::read(go[0], &byte, 1) != 1) ::_exit(2);
+      finish();
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char ok = 0;
+    started_ = pid_ > 0 && ::read(ready[0], &ok, 1) == 1 && ok == 1;
+    ::close(ready[0]);
+    go_ = go[1];
+  }
+  ~OtherCopy() { Finish(); }
+  bool Started() const { return started_; }
+  // Lets the copy finish and waits until it has ended.
+  void Finish() {
+    if (pid_ <= 0) return;
+    const char byte = 1;
+    if (::write(go_, &byte, 1) != 1) ::kill(pid_, SIGKILL);
+    ::close(go_);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int go_ = -1;
+  bool started_ = false;
+};
+
+TEST_F(DocumentLockTest, LocksOfAnotherRunningCopyOutliveThisCopysStartAndClose) {
+  const std::wstring theirs = docs_ + L"/ページ2.zri";
+  const std::wstring both = docs_ + L"/ページ3.zri";
+  CLockInfo copy;
+  copy.SetEnabled(true);
+  copy.SetUserName(lock_.UserName());
+  OtherCopy other([&] { return copy.LockAdd(settings_, theirs) && copy.LockAdd(settings_, both); },
+                  [&] { copy.LockReleaseAll(settings_); });
+  ASSERT_TRUE(other.Started());
+
+  // This copy starts (releasing what a crash may have left), opens a
+  // document of its own and the one the other copy has open, and closes.
+  EXPECT_TRUE(lock_.LockReleaseAll(settings_));
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  ASSERT_TRUE(lock_.LockAdd(settings_, both));
+  EXPECT_TRUE(lock_.LockRelease(settings_, both));
+  EXPECT_TRUE(fs::exists(Utf8(both + L".lock")));
+  EXPECT_TRUE(lock_.LockReleaseAll(settings_));
+  EXPECT_FALSE(fs::exists(Utf8(doc_ + L".lock")));
+  for (const std::wstring& doc : {theirs, both}) EXPECT_TRUE(fs::exists(Utf8(doc + L".lock"))) << unicode_to_utf8(doc);
+  EXPECT_EQ(List(), (std::vector<std::wstring>{theirs + L".lock", both + L".lock"}));
+
+  // The other copy's close still finds and releases its locks.
+  other.Finish();
+  for (const std::wstring& doc : {theirs, both}) EXPECT_FALSE(fs::exists(Utf8(doc + L".lock"))) << unicode_to_utf8(doc);
+  EXPECT_FALSE(fs::exists(ListFile()));
+}
+
+TEST_F(DocumentLockTest, LocksOfACopyThatEndedWithoutClosingGoAtTheNextStart) {
+  const std::wstring theirs = docs_ + L"/ページ2.zri";
+  CLockInfo copy;
+  copy.SetEnabled(true);
+  copy.SetUserName(lock_.UserName());
+  OtherCopy crashed([&] { return copy.LockAdd(settings_, theirs); }, [] {});
+  ASSERT_TRUE(crashed.Started());
+  crashed.Finish();
+  // Its lock, taken over by this copy when it opens the document, goes at
+  // this copy's close too.
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  ASSERT_TRUE(lock_.LockAdd(settings_, theirs));
+  EXPECT_TRUE(lock_.LockRelease(settings_, theirs));
+  EXPECT_FALSE(fs::exists(Utf8(theirs + L".lock")));
+
+  OtherCopy again([&] { return copy.LockAdd(settings_, theirs); }, [] {});
+  ASSERT_TRUE(again.Started());
+  again.Finish();
+  EXPECT_TRUE(lock_.LockReleaseAll(settings_));
+  for (const std::wstring& doc : {doc_, theirs}) EXPECT_FALSE(fs::exists(Utf8(doc + L".lock"))) << unicode_to_utf8(doc);
+  EXPECT_FALSE(fs::exists(ListFile()));
 }
 
 TEST_F(DocumentLockTest, NoLockFileIsMadeThatCannotBeListed) {
