@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "platform/qt/key_map.h"
+
 namespace platform {
 
 namespace {
@@ -98,14 +100,33 @@ TAction* TActionList::Find(const QString& name) const {
   return nullptr;
 }
 
-QString ShortCutToText(uint16_t shortCut) {
-  const QString key = KeyText(static_cast<uint8_t>(shortCut & 0xFF));
+namespace {
+
+QString ModifiedKeyText(uint16_t shortCut, const QString& key) {
   if (key.isEmpty()) return {};
   QString text;
   if (shortCut & kCtrl) text += QStringLiteral("Ctrl+");
   if (shortCut & kShift) text += QStringLiteral("Shift+");
   if (shortCut & kAlt) text += QStringLiteral("Alt+");
   return text + key;
+}
+
+bool IsPunctuationKey(uint8_t vk) { return (vk >= 0xBA && vk <= 0xC0) || (vk >= 0xDB && vk <= 0xE2); }
+
+}  // namespace
+
+QString ShortCutToText(uint16_t shortCut) {
+  return ModifiedKeyText(shortCut, KeyText(static_cast<uint8_t>(shortCut & 0xFF)));
+}
+
+QString ShortCutToDisplayText(uint16_t shortCut) {
+  const uint8_t vk = static_cast<uint8_t>(shortCut & 0xFF);
+  QString key = KeyText(vk);
+  if (!key.isEmpty() && IsPunctuationKey(vk)) {
+    const QString cap = KeyCapOfVirtualKey(vk);
+    if (!cap.isEmpty()) key = cap;
+  }
+  return ModifiedKeyText(shortCut, key);
 }
 
 namespace {
@@ -153,7 +174,7 @@ uint16_t TextToShortCut(const QString& text) {
 }
 
 QString MenuItemText(const QString& caption, uint16_t shortCut) {
-  const QString key = ShortCutToText(shortCut);
+  const QString key = ShortCutToDisplayText(shortCut);
   return key.isEmpty() ? caption : caption + QLatin1Char('\t') + key;
 }
 

@@ -97,8 +97,13 @@ QString ShortCutToText(uint16_t shortCut);
 // may hold (digits, letters, F1 to F12, the 19 named keys of the key-capture
 // dialog) or "-"; 0 for anything else, such as "" or "Ctrl+".
 uint16_t TextToShortCut(const QString& text);
-// A menu item's text: the caption, and after a tab the shortcut's text
-// when there is one.
+// What the user sees for a shortcut: ShortCutToText, but a punctuation key
+// named by what it shows on the current keyboard layout ("=" for the key
+// stored as ";" on a US keyboard), so the key a menu names is the one that
+// runs it. The stored names keep meaning the same keys.
+QString ShortCutToDisplayText(uint16_t shortCut);
+// A menu item's text: the caption, and after a tab the shortcut's display
+// text when there is one.
 QString MenuItemText(const QString& caption, uint16_t shortCut);
 
 // Links an existing item to the action: the item takes the action's

@@ -202,6 +202,17 @@ uint32_t DecidingSymbol(const QKeyEvent& event, KeySymbols* symbols) {
   return IsKeypadSymbol(level0) && IsKeypadSymbol(own) ? own : level0;
 }
 
+// The code of a key from its unshifted symbol and, for the keys whose code
+// depends on the layout, its shifted one: "+" at either level makes 0xBB,
+// ":" makes 0xBA. The Japanese ";+" and ":*" keys and the US "=+" and ";:"
+// keys thus give four codes for four keys, instead of the US ";" and "="
+// sharing one and no US key giving ":".
+uint16_t VirtualKeyFromSymbols(uint32_t level0, uint32_t level1) {
+  if (level0 == '+' || level1 == '+') return VK_OEM_PLUS;
+  if (level0 == ':' || level1 == ':') return VK_OEM_1;
+  return VirtualKeyFromSymbol(level0);
+}
+
 uint16_t VirtualKeyFromQtEvent(const QKeyEvent& event) {
   const int key = event.key();
   if (event.modifiers() & Qt::KeypadModifier) {
@@ -284,8 +295,27 @@ uint16_t VirtualKeyFromEvent(const QKeyEvent& event, KeySymbols* symbols) {
   // Ctrl+Shift+1 … 5 rely on them), also where it types other symbols
   // unshifted.
   if (keycode >= kDigitRowFirst && keycode <= kDigitRowLast) return VirtualKeyFromKeycode(keycode);
-  if (uint16_t vk = VirtualKeyFromSymbol(DecidingSymbol(event, symbols))) return vk;
+  const uint32_t level0 = DecidingSymbol(event, symbols);
+  const uint32_t level1 =
+      symbols && level0 >= 0x20 && level0 < 0x7f ? symbols->Level1Symbol(keycode, event.nativeModifiers()) : 0;
+  if (uint16_t vk = VirtualKeyFromSymbols(level0, level1)) return vk;
   return VirtualKeyFromKeycode(keycode);
+}
+
+QString KeyCapOfVirtualKey(uint16_t vk) { return KeyCapOfVirtualKey(vk, g_symbols); }
+
+QString KeyCapOfVirtualKey(uint16_t vk, KeySymbols* symbols) {
+  if (!symbols || vk == 0) return {};
+  // X key codes run from 8; the first key of the layout that gives the code
+  // names it, by the same rules as a press of that key in group 0.
+  for (uint32_t keycode = 8; keycode < 256; ++keycode) {
+    const uint32_t level0 = symbols->Level0Symbol(keycode, 0);
+    if (level0 <= 0x20 || level0 >= 0x7f) continue;
+    if (keycode >= kDigitRowFirst && keycode <= kDigitRowLast) continue;
+    if (VirtualKeyFromSymbols(level0, symbols->Level1Symbol(keycode, 0)) == vk)
+      return QString(QChar(char16_t(level0)));
+  }
+  return {};
 }
 
 uint16_t SidedModifierFromEvent(const QKeyEvent& event, KeySymbols* symbols) {

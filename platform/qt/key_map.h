@@ -12,9 +12,11 @@
 //    follows the Japanese layout that the shortcut names use: ";" 0xBB,
 //    ":" 0xBA, "@" 0xC0, "[" 0xDB, "]" 0xDD, "\" 0xDC, "-" 0xBD, "," 0xBC,
 //    "." 0xBE, "/" 0xBF; symbols of other layouts take the code of the
-//    Windows key that carries them ("=" and "+" 0xBB, "'" and "^" 0xDE,
-//    "`" 0xC0). Keypad keys take the event's own symbol, so Num Lock
-//    decides between digits and movement.
+//    Windows key that carries them ("=" 0xBB, "'" and "^" 0xDE, "`" 0xC0).
+//    The key that carries "+" at either level is 0xBB and one that carries
+//    ":" is 0xBA, as the window system numbers them, so the US ";:" key is
+//    0xBA (":" stays reachable) and only "=+" is 0xBB. Keypad keys take the
+//    event's own symbol, so Num Lock decides between digits and movement.
 // 3. Without a keyboard map (no X11 connection), the event's own symbol where
 //    Shift cannot change the key's code: letters and non-printing keys.
 // 4. The key's position (X key code of an evdev keyboard, Japanese
@@ -34,6 +36,8 @@ class KeySymbols {
   // the keyboard group given by the event's native modifier state (bits 13
   // and 14 on X11); 0 when unknown.
   virtual uint32_t Level0Symbol(uint32_t keycode, uint32_t nativeModifiers) = 0;
+  // The shifted (level 1) symbol of the same key; 0 when unknown.
+  virtual uint32_t Level1Symbol(uint32_t, uint32_t) { return 0; }
 };
 
 // The map that VirtualKeyFromEvent reads; null (the default) where the
@@ -54,6 +58,11 @@ uint16_t VirtualKeyFromEvent(const QKeyEvent& event);
 uint16_t VirtualKeyFromEvent(const QKeyEvent& event, KeySymbols* symbols);
 // VK_LSHIFT … VK_RMENU when the event's key is a left or right Shift, Ctrl
 // or Alt key, else 0.
+// What the key that gives this code shows on the current layout (its
+// unshifted symbol, "=" for 0xBB on a US keyboard); empty without a keyboard
+// map or when no key of the layout gives the code.
+QString KeyCapOfVirtualKey(uint16_t vk);
+QString KeyCapOfVirtualKey(uint16_t vk, KeySymbols* symbols);
 uint16_t SidedModifierFromEvent(const QKeyEvent& event, KeySymbols* symbols);
 
 // Shift, Ctrl and Alt with a key: down in the key-state table or named by

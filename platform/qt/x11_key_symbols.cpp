@@ -54,13 +54,21 @@ void X11KeySymbols::Reload() {
 }
 
 uint32_t X11KeySymbols::Level0Symbol(uint32_t keycode, uint32_t nativeModifiers) {
+  return SymbolAt(keycode, nativeModifiers, 0);
+}
+
+uint32_t X11KeySymbols::Level1Symbol(uint32_t keycode, uint32_t nativeModifiers) {
+  return SymbolAt(keycode, nativeModifiers, 1);
+}
+
+uint32_t X11KeySymbols::SymbolAt(uint32_t keycode, uint32_t nativeModifiers, uint32_t level) {
   if (m_stale) Reload();
   if (!m_keymap) return 0;
   // The core state of an X key event carries the keyboard group in bits 13
   // and 14; a group beyond the key's own is brought into range by xkbcommon.
   const xkb_layout_index_t group = (nativeModifiers >> 13) & 3;
   const xkb_keysym_t* syms = nullptr;
-  if (xkb_keymap_key_get_syms_by_level(m_keymap, keycode, group, 0, &syms) < 1) return 0;
+  if (xkb_keymap_key_get_syms_by_level(m_keymap, keycode, group, level, &syms) < 1) return 0;
   return syms[0];
 }
 

@@ -25,11 +25,13 @@ class X11KeySymbols final : public KeySymbols, public QAbstractNativeEventFilter
   X11KeySymbols& operator=(const X11KeySymbols&) = delete;
 
   uint32_t Level0Symbol(uint32_t keycode, uint32_t nativeModifiers) override;
+  uint32_t Level1Symbol(uint32_t keycode, uint32_t nativeModifiers) override;
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
   X11KeySymbols(xcb_connection_t* connection, int32_t device, uint8_t xkbEvent, xkb_context* context);
   void Reload();
+  uint32_t SymbolAt(uint32_t keycode, uint32_t nativeModifiers, uint32_t level);
 
   xcb_connection_t* m_connection;
   int32_t m_device;

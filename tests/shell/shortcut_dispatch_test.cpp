@@ -32,6 +32,7 @@
 #include "platform/qt/action_list.h"
 #include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/image_display_widget.h"
+#include "platform/qt/key_map.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/tool_window.h"
 #include "platform/qt/up_down.h"
@@ -160,6 +161,74 @@ TEST_F(ShortcutDispatchTest, PhysicalKeysOfShiftedDigitsAndPunctuation) {
   EXPECT_EQ(*snapOff, 1);
   Press(&form, Qt::Key_Semicolon, {VK_CONTROL}, ";");
   EXPECT_EQ(*zoomIn, 1);
+}
+
+// A US keyboard's punctuation keys by X key code: unshifted and shifted.
+class UsPunctuationKeys : public platform::KeySymbols {
+ public:
+  uint32_t Level0Symbol(uint32_t keycode, uint32_t) override { return Find(keycode).first; }
+  uint32_t Level1Symbol(uint32_t keycode, uint32_t) override { return Find(keycode).second; }
+
+ private:
+  static std::pair<uint32_t, uint32_t> Find(uint32_t keycode) {
+    switch (keycode) {
+      case 20: return {'-', '_'};
+      case 21: return {'=', '+'};
+      case 34: return {'[', '{'};
+      case 35: return {']', '}'};
+      case 47: return {';', ':'};
+      case 48: return {'\'', '"'};
+      case 49: return {'`', '~'};
+      default: return {0, 0};
+    }
+  }
+};
+
+// On a US keyboard every punctuation default is run by the key its menu item
+// names, and ";" and "=" are two keys: the brush shrinks on ";" (":" of the
+// stored table), grows on "`" ("@"), and Ctrl+";" no longer zooms in.
+TEST_F(ShortcutDispatchTest, AUsKeyboardRunsEachDefaultByTheKeyItsMenuNames) {
+  UsPunctuationKeys us;
+  platform::KeySymbols* saved = platform::InstalledKeySymbols();
+  platform::InstallKeySymbols(&us);
+  form.ApplyShortcuts();
+  const struct {
+    const char* action;
+    Qt::Key key;
+    const char* text;
+    uint32_t keycode;
+    bool ctrl;
+    const char* shown;
+  } cases[] = {
+      {"ActionBrushSmall", Qt::Key_Semicolon, ";", 47, false, ";"},
+      {"ActionBrushLarge", Qt::Key_QuoteLeft, "`", 49, false, "`"},
+      {"ActionViewZoomIn", Qt::Key_Equal, "=", 21, true, "Ctrl+="},
+      {"ActionViewZoomOut", Qt::Key_Minus, "-", 20, true, "Ctrl+-"},
+  };
+  // A key with the X state that names Ctrl (bit 2) when it is held, as the
+  // window system sends it.
+  const auto press = [this](Qt::Key key, const char* text, uint32_t keycode, bool ctrl) {
+    if (ctrl) platform::SetKeyDown(VK_CONTROL, true);
+    const Qt::KeyboardModifiers mods = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent event(type, key, mods, keycode, 0, ctrl ? 4 : 0, QString::fromLatin1(text));
+      QApplication::sendEvent(&form, &event);
+    }
+    if (ctrl) platform::SetKeyDown(VK_CONTROL, false);
+  };
+  for (const auto& c : cases) {
+    int* runs = Count(c.action);
+    press(c.key, c.text, c.keycode, c.ctrl);
+    EXPECT_EQ(*runs, 1) << c.action;
+    // As the main and the brush window's menus link their items.
+    QAction item(QStringLiteral("item"));
+    platform::LinkMenuItem(&item, form.Action(c.action));
+    EXPECT_EQ(item.text().section('\t', 1).toStdString(), c.shown) << c.action;
+  }
+  int* zoomIn = Count("ActionViewZoomIn");
+  press(Qt::Key_Semicolon, ";", 47, true);
+  EXPECT_EQ(*zoomIn, 0);
+  platform::InstallKeySymbols(saved);
 }
 
 // A modifier held down while the program took the focus (Ctrl kept down

@@ -17,29 +17,40 @@ namespace {
 // X11 core state bits.
 constexpr uint32_t kXShift = 1, kXControl = 4;
 
-// A keyboard map of fixed level-0 symbols by X key code.
+// A keyboard map of fixed level-0 and level-1 symbols by X key code.
 class FakeSymbols : public KeySymbols {
  public:
-  explicit FakeSymbols(std::map<uint32_t, uint32_t> level0) : m_level0(std::move(level0)) {}
-  uint32_t Level0Symbol(uint32_t keycode, uint32_t) override {
-    const auto it = m_level0.find(keycode);
-    return it == m_level0.end() ? 0 : it->second;
-  }
+  explicit FakeSymbols(std::map<uint32_t, uint32_t> level0, std::map<uint32_t, uint32_t> level1 = {})
+      : m_level0(std::move(level0)), m_level1(std::move(level1)) {}
+  uint32_t Level0Symbol(uint32_t keycode, uint32_t) override { return Find(m_level0, keycode); }
+  uint32_t Level1Symbol(uint32_t keycode, uint32_t) override { return Find(m_level1, keycode); }
 
  private:
+  static uint32_t Find(const std::map<uint32_t, uint32_t>& map, uint32_t keycode) {
+    const auto it = map.find(keycode);
+    return it == map.end() ? 0 : it->second;
+  }
   std::map<uint32_t, uint32_t> m_level0;
+  std::map<uint32_t, uint32_t> m_level1;
 };
 
-// US and Japanese keyboards on evdev key codes (only the keys used here).
+// US and Japanese keyboards on evdev key codes (only the keys used here,
+// every punctuation key of both).
 FakeSymbols& Us() {
   static FakeSymbols map({{10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'}, {20, '-'}, {21, '='},
-                          {34, '['}, {35, ']'}, {38, 'a'}, {47, ';'}, {48, '\''}, {50, 0xffe1}, {51, '\\'},
-                          {62, 0xffe2}, {64, 0xffe9}, {71, 0xffc2}, {87, 0xff9c}, {108, 0xfe03}});
+                          {34, '['}, {35, ']'}, {38, 'a'}, {47, ';'}, {48, '\''}, {49, '`'}, {50, 0xffe1},
+                          {51, '\\'}, {59, ','}, {60, '.'}, {61, '/'}, {62, 0xffe2}, {64, 0xffe9}, {71, 0xffc2},
+                          {87, 0xff9c}, {108, 0xfe03}},
+                         {{20, '_'}, {21, '+'}, {34, '{'}, {35, '}'}, {47, ':'}, {48, '"'}, {49, '~'}, {51, '|'},
+                          {59, '<'}, {60, '>'}, {61, '?'}});
   return map;
 }
 FakeSymbols& Japanese() {
   static FakeSymbols map({{11, '2'}, {20, '-'}, {21, '^'}, {34, '@'}, {35, '['}, {47, ';'}, {48, ':'},
-                          {51, ']'}, {100, 0xff23}, {102, 0xff22}, {132, '\\'}});
+                          {51, ']'}, {59, ','}, {60, '.'}, {61, '/'}, {100, 0xff23}, {102, 0xff22},
+                          {132, '\\'}},
+                         {{20, '='}, {21, '~'}, {34, '`'}, {35, '{'}, {47, '+'}, {48, '*'}, {51, '}'}, {59, '<'},
+                          {60, '>'}, {61, '?'}, {132, '|'}});
   return map;
 }
 FakeSymbols& French() {
@@ -47,7 +58,7 @@ FakeSymbols& French() {
   return map;
 }
 FakeSymbols& Russian() {
-  static FakeSymbols map({{38, 0x6c6}, {47, 0x6d6}});
+  static FakeSymbols map(std::map<uint32_t, uint32_t>{{38, 0x6c6}, {47, 0x6d6}});
   return map;
 }
 
@@ -76,8 +87,10 @@ TEST(KeyMap, EventsMapToTheirPhysicalKey) {
       {"Ctrl+Shift+4", &Us(), Qt::Key_Dollar, ctrlShift, 13, '$', cs, '4'},
       {"Ctrl+Shift+5", &Us(), Qt::Key_Percent, ctrlShift, 14, '%', cs, '5'},
       {"Ctrl+= (US)", &Us(), Qt::Key_Equal, Qt::ControlModifier, 21, '=', kXControl, VK_OEM_PLUS},
-      {"Ctrl+; (US)", &Us(), Qt::Key_Semicolon, Qt::ControlModifier, 47, ';', kXControl, VK_OEM_PLUS},
-      {"Ctrl+: is Shift+; (US)", &Us(), Qt::Key_Colon, ctrlShift, 47, ':', cs, VK_OEM_PLUS},
+      {"Ctrl+; (US)", &Us(), Qt::Key_Semicolon, Qt::ControlModifier, 47, ';', kXControl, VK_OEM_1},
+      {"Ctrl+: is Shift+; (US)", &Us(), Qt::Key_Colon, ctrlShift, 47, ':', cs, VK_OEM_1},
+      {"` (US)", &Us(), Qt::Key_QuoteLeft, Qt::NoModifier, 49, '`', 0, VK_OEM_3},
+      {"' (US)", &Us(), Qt::Key_Apostrophe, Qt::NoModifier, 48, '\'', 0, VK_OEM_7},
       {"Ctrl+- (US)", &Us(), Qt::Key_Minus, Qt::ControlModifier, 20, '-', kXControl, VK_OEM_MINUS},
       {"Ctrl+[ (US)", &Us(), Qt::Key_BracketLeft, Qt::ControlModifier, 34, '[', kXControl, VK_OEM_4},
       {"\\ (US)", &Us(), Qt::Key_Backslash, Qt::NoModifier, 51, '\\', 0, VK_OEM_5},
@@ -125,6 +138,37 @@ TEST(KeyMap, EventsMapToTheirPhysicalKey) {
     const QKeyEvent press = Event(QEvent::KeyPress, c);
     EXPECT_EQ(VirtualKeyFromEvent(press, c.symbols), c.vk) << c.what;
   }
+}
+
+// Every punctuation key of a layout gives a code of its own, and the menus
+// name each code by the symbol its key shows there; the codes the shortcut
+// names stand for (";" 0xBB, ":" 0xBA, "@" 0xC0) stay on the same keys of a
+// Japanese keyboard.
+TEST(KeyMap, PunctuationKeysOfALayoutAreDistinctAndNamedByTheirCaps) {
+  for (FakeSymbols* layout : {&Us(), &Japanese()}) {
+    std::map<uint16_t, uint32_t> keyOfCode;
+    for (uint32_t keycode : {20, 21, 34, 35, 47, 48, 49, 51, 59, 60, 61, 132}) {
+      const uint32_t sym = layout->Level0Symbol(keycode, 0);
+      if (!sym) continue;
+      const QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, keycode, sym, 0);
+      const uint16_t vk = VirtualKeyFromEvent(press, layout);
+      EXPECT_NE(vk, 0) << keycode;
+      EXPECT_TRUE(keyOfCode.emplace(vk, keycode).second)
+          << "keys " << keyOfCode[vk] << " and " << keycode << " both give " << vk;
+    }
+  }
+  const struct {
+    KeySymbols* layout;
+    uint16_t vk;
+    const char* cap;
+  } caps[] = {
+      {&Us(), VK_OEM_1, ";"},        {&Us(), VK_OEM_PLUS, "="},       {&Us(), VK_OEM_3, "`"},
+      {&Us(), VK_OEM_4, "["},        {&Us(), VK_OEM_7, "'"},          {&Us(), VK_OEM_MINUS, "-"},
+      {&Japanese(), VK_OEM_1, ":"},  {&Japanese(), VK_OEM_PLUS, ";"}, {&Japanese(), VK_OEM_3, "@"},
+      {&Japanese(), VK_OEM_6, "]"},  {&Japanese(), VK_OEM_5, "\\"},   {&Us(), VK_OEM_102, ""},
+      {nullptr, VK_OEM_1, ""},
+  };
+  for (const auto& c : caps) EXPECT_EQ(KeyCapOfVirtualKey(c.vk, c.layout), QString(c.cap)) << c.vk;
 }
 
 TEST(KeyMap, SidedModifiers) {
