@@ -97,10 +97,11 @@ int CMangaEventMouse::PressTransform(ImageDisplay* window, bool* done) {
   }
   int hit = OnTransform(m_hub, x, y, &record);
   if (toFree && hit != CTransformInfo::resultHandle) {
-    // The free corners fall on whole pixels, a part of odd size a pixel
-    // short of the rectangle's edge, which zoomed in lies beyond the hit
-    // radius: the rectangle's own handles decide, renumbered as the free
-    // transform's, or the drag would move another corner.
+    // Ctrl pressed off the handles leaves the transform a rectangle. The
+    // free corners lie on the rectangle's handles (a lifted part has an even
+    // size, so its halves are whole); should they ever part, the
+    // rectangle's own handles decide, renumbered as the free transform's,
+    // so that the drag never moves another corner.
     floating.freeTransform = false;
     hit = OnTransform(m_hub, x, y, &record);
     if (hit == CTransformInfo::resultHandle) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/edit/layer_move.h"
@@ -57,6 +59,40 @@ TEST_F(LayerTransform, FreeCornersDrawTheQuad) {
   *floating.TransformV(2) = CVector2<double>(120, 60);
   EXPECT_EQ(EventLayerTransform(&hub, 1), kUpdateLayerMove);
   EXPECT_EQ(hub.doc.ActiveLayer()->Image32().PixelGet(110, 50).a, 255) << "stretched to x 120";
+}
+
+// Turning a transform free and applying it with no corner moved gives the
+// part back exactly: the same size and place, even for a part of odd size
+// at odd coordinates and after the rectangle was dragged by a fraction of a
+// pixel (applied, as the rectangle is, at the offset rounded to whole pixels).
+TEST(LayerTransformFree, TurnedFreeWithoutADragLeavesThePartExactly) {
+  const auto colour = [](int x, int y) { return TBpp32{uint8_t(x * 7), uint8_t(y * 5), 9, 255}; };
+  for (double offset : {0.0, 0.4, 2.3}) {
+    SCOPED_TRACE(offset);
+    FakeEditHub hub;
+    ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));
+    CImageTile32& image = hub.doc.ActiveLayer()->Image32();
+    for (int y = 41; y < 48; ++y)
+      for (int x = 43; x < 52; ++x) image.PixelSet(x, y, colour(x, y));
+    CMangaViewFloating& floating = *hub.view.floating;
+    floating.BeginTransform();
+    floating.ofsX = floating.ofsY = offset;
+    // As a handle pressed with Ctrl turns it free.
+    floating.StoreTransformV();
+    floating.freeTransform = true;
+    EventLayerTransform(&hub, 0);
+    const int shift = int(std::floor(offset + 0.5));
+    int wrong = 0;
+    for (int y = 30; y < 60; ++y)
+      for (int x = 30; x < 70; ++x) {
+        const int sx = x - shift, sy = y - shift;
+        const bool inside = sx >= 43 && sx < 52 && sy >= 41 && sy < 48;
+        const TBpp32 want = inside ? colour(sx, sy) : TBpp32{0, 0, 0, 0};
+        const TBpp32 got = image.PixelGet(x, y);
+        if (got.a != want.a || (want.a != 0 && (got.r != want.r || got.g != want.g || got.b != want.b))) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 // A strong reduction draws from a reduced copy whose size is rounded up to

@@ -867,7 +867,7 @@ TEST_F(TransformTest, AnEdgeHandleFollowsThePointerInATurnedMirroredView) {
 
 // Pressed with Ctrl, each handle of a rectangle transform turns it free and
 // drags its own corner or the two corners of its own side; so too zoomed in
-// on a part of odd size, whose free corners fall a pixel off the handles.
+// on a small part of odd size, where a pixel is wider than the hit radius.
 TEST_F(TransformTest, ACtrlPressedHandleDragsItsOwnCornersOnceFree) {
   view.floating->EndTransform();
   doc->ActiveSelect()->Clear();
