@@ -173,6 +173,13 @@ uint16_t TextToShortCut(const QString& text) {
   return 0;
 }
 
+QString KeyNameAsShown(const QString& name) {
+  const uint16_t key = TextToShortCut(name);
+  if (key == 0 || (key & 0xFF00)) return name;
+  const QString shown = ShortCutToDisplayText(key);
+  return shown.isEmpty() ? name : shown;
+}
+
 QString MenuItemText(const QString& caption, uint16_t shortCut) {
   const QString key = ShortCutToDisplayText(shortCut);
   return key.isEmpty() ? caption : caption + QLatin1Char('\t') + key;

@@ -102,6 +102,9 @@ uint16_t TextToShortCut(const QString& text);
 // stored as ";" on a US keyboard), so the key a menu names is the one that
 // runs it. The stored names keep meaning the same keys.
 QString ShortCutToDisplayText(uint16_t shortCut);
+// A stored key name (":" or "F5", no modifiers) as the user sees it on the
+// current keyboard layout; a name that is no key stays as it is.
+QString KeyNameAsShown(const QString& name);
 // A menu item's text: the caption, and after a tab the shortcut's display
 // text when there is one.
 QString MenuItemText(const QString& caption, uint16_t shortCut);

@@ -36,6 +36,7 @@
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/tool_window.h"
 #include "platform/qt/up_down.h"
+#include "tests/support/us_keyboard.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
 
@@ -163,34 +164,11 @@ TEST_F(ShortcutDispatchTest, PhysicalKeysOfShiftedDigitsAndPunctuation) {
   EXPECT_EQ(*zoomIn, 1);
 }
 
-// A US keyboard's punctuation keys by X key code: unshifted and shifted.
-class UsPunctuationKeys : public platform::KeySymbols {
- public:
-  uint32_t Level0Symbol(uint32_t keycode, uint32_t) override { return Find(keycode).first; }
-  uint32_t Level1Symbol(uint32_t keycode, uint32_t) override { return Find(keycode).second; }
-
- private:
-  static std::pair<uint32_t, uint32_t> Find(uint32_t keycode) {
-    switch (keycode) {
-      case 20: return {'-', '_'};
-      case 21: return {'=', '+'};
-      case 34: return {'[', '{'};
-      case 35: return {']', '}'};
-      case 47: return {';', ':'};
-      case 48: return {'\'', '"'};
-      case 49: return {'`', '~'};
-      default: return {0, 0};
-    }
-  }
-};
-
 // On a US keyboard every punctuation default is run by the key its menu item
 // names, and ";" and "=" are two keys: the brush shrinks on ";" (":" of the
 // stored table), grows on "`" ("@"), and Ctrl+";" no longer zooms in.
 TEST_F(ShortcutDispatchTest, AUsKeyboardRunsEachDefaultByTheKeyItsMenuNames) {
-  UsPunctuationKeys us;
-  platform::KeySymbols* saved = platform::InstalledKeySymbols();
-  platform::InstallKeySymbols(&us);
+  testing_support::UsKeyboardScope us;
   form.ApplyShortcuts();
   const struct {
     const char* action;
@@ -228,7 +206,6 @@ TEST_F(ShortcutDispatchTest, AUsKeyboardRunsEachDefaultByTheKeyItsMenuNames) {
   int* zoomIn = Count("ActionViewZoomIn");
   press(Qt::Key_Semicolon, ";", 47, true);
   EXPECT_EQ(*zoomIn, 0);
-  platform::InstallKeySymbols(saved);
 }
 
 // A modifier held down while the program took the focus (Ctrl kept down

@@ -10,6 +10,7 @@
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_window.h"
+#include "platform/qt/action_list.h"
 #include "platform/qt/qt_strings.h"
 
 namespace {
@@ -84,8 +85,11 @@ std::vector<CShortcutPattern> TFormShortcut::GetCurrentList() const {
 
 void TFormShortcut::UpdateList() {
   listView_->clear();
-  for (const CShortcutPattern& p : GetCurrentList())
+  for (CShortcutPattern p : GetCurrentList()) {
+    // Named as the menus name it: by what the keyboard shows on the key.
+    p.key = platform::KeyNameAsShown(neet::ToQString(p.key)).toStdWString();
     listView_->addTopLevelItem(new QTreeWidgetItem({neet::ToQString(p.name), neet::ToQString(p.Text())}));
+  }
   UpdateButton();
 }
 

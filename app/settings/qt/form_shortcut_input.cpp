@@ -113,7 +113,9 @@ void TFormShortcutInput::FormKeyDown(uint16_t vk, bool shift, bool alt, bool ctr
     prefix += QStringLiteral("Alt + ");
     pattern_.alt = true;
   }
-  label1_->setText(prefix + name);
+  // The stored name stays in the pattern; the label names the key pressed
+  // by what the keyboard shows on it, as the menus do.
+  label1_->setText(prefix + platform::KeyNameAsShown(name));
   label1_->adjustSize();
   if (name.isEmpty()) {
     // An unnamed key leaves nothing to take over.

@@ -23,6 +23,7 @@
 #include "platform/qt/modal_dialog.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
+#include "tests/support/us_keyboard.h"
 
 namespace {
 
@@ -158,6 +159,40 @@ TEST_F(ShortcutDialogs, CaptureNamesKeysAndLeavesTheDialogKeysAlone) {
     return int(platform::kModalCancel);
   });
   EXPECT_EQ(KeyOf(table, L"FileNew"), L"Ctrl+N") << "Cancel changes nothing";
+}
+
+// On a US keyboard the list and the capture name a punctuation key by what
+// the key shows, as the menus do, while the table keeps the stored names:
+// the key that shrinks the brush is ";" there (stored ":"), the one that
+// zooms in "=" (stored ";").
+TEST_F(ShortcutDialogs, PunctuationKeysAreNamedAsTheKeyboardShowsThem) {
+  testing_support::UsKeyboardScope us;
+  shortcut_names::Translate(table, 1);
+  form.FormCreate();
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    const auto shown = [&](int category, const QString& name) {
+      form.ListBoxMenu()->setCurrentRow(category);
+      for (int i = 0; i < form.ListView()->topLevelItemCount(); ++i)
+        if (form.ListView()->topLevelItem(i)->text(0) == name) return form.ListView()->topLevelItem(i)->text(1);
+      return QStringLiteral("(no row)");
+    };
+    EXPECT_EQ(shown(9, QStringLiteral("Samll Size")), QStringLiteral(";"));
+    EXPECT_EQ(shown(9, QStringLiteral("Large Size")), QStringLiteral("`"));
+    EXPECT_EQ(shown(4, QStringLiteral("Zoom In")), QStringLiteral("Ctrl+="));
+    EXPECT_EQ(shown(4, QStringLiteral("Zoom Out")), QStringLiteral("Ctrl+-"));
+    form.close();
+    return 0;
+  });
+  form.ShowModal();
+  EXPECT_EQ(KeyOf(table, L"BrushSizeSmall"), L":");
+  EXPECT_EQ(KeyOf(table, L"ViewZoomIn"), L"Ctrl+;");
+
+  Capture(L"BrushSizeSmall", [&](TFormShortcutInput& d) {
+    d.FormKeyDown(0xBA, false, false, true);  // the key stored as ":"
+    EXPECT_EQ(d.Label1()->text(), QStringLiteral("Ctrl + ;"));
+    EXPECT_EQ(d.Pattern().key, L":");
+    return int(platform::kModalCancel);
+  });
 }
 
 TEST_F(ShortcutDialogs, ADuplicateIsNamedAndOverwriteMovesTheKey) {
