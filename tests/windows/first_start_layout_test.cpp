@@ -106,7 +106,9 @@ TEST(FirstStartLayout, RightColumnWindowsLeaveEachOthersControlsInReach) {
   // Its corner: the bottom right of the main window, above the status bar.
   EXPECT_GT(l.right(), screen.right() - 8);
   EXPECT_GT(l.bottom(), screen.bottom() - 8 - main.statusBar()->sizeHint().height());
-  if (screen.height() >= 1080) EXPECT_EQ(l.height(), TFormLayer::kDefaultHeight);
+  if (screen.height() >= 1080) {
+    EXPECT_EQ(l.height(), TFormLayer::kDefaultHeight);
+  }
   FormAlign = nullptr;
   FormControl = nullptr;
   FormUndo = nullptr;
