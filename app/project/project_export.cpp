@@ -46,6 +46,52 @@ std::vector<TExportPage> CopyPages(const CMangaProjectView& project, const std::
   return out;
 }
 
+// The run's progress over all its pages, for the progress window and its
+// Cancel. A page's own reports (reading, flattening, writing) go on as its
+// share of the run. Once a report has been answered false every later one
+// is too, so the reader, the flattening, the writer and the loop all stop.
+struct TExportRun {
+  ProgressCallback window = nullptr;
+  size_t page = 0;
+  size_t pages = 1;
+  bool cancelled = false;
+};
+TExportRun g_exportRun;
+
+bool ReportExportProgress(CProgressCallbackInfo info) {
+  TExportRun& run = g_exportRun;
+  if (run.cancelled) return false;
+  if (!run.window) return true;
+  CProgressCallbackInfo overall;
+  overall.type = 0;
+  const double share = info.type == 0 ? std::clamp(info.percent, 0.0, 100.0) / 100.0 : 0.0;
+  overall.percent = (double(run.page) + share) * 100.0 / double(run.pages);
+  if (!run.window(overall)) run.cancelled = true;
+  return !run.cancelled;
+}
+
+// One run of pages at a time: the progress window runs one long operation.
+class ExportRunScope {
+ public:
+  ExportRunScope(ProjectExportSink& sink, size_t pages) {
+    g_exportRun = TExportRun{sink.Progress(), 0, std::max<size_t>(pages, 1), false};
+  }
+  ~ExportRunScope() { g_exportRun = TExportRun{}; }
+  ExportRunScope(const ExportRunScope&) = delete;
+  ExportRunScope& operator=(const ExportRunScope&) = delete;
+
+  // Page k begins; false once the user cancelled. Asked at every page, not
+  // spaced like the writers' row reports, so that a Cancel pressed during
+  // a page stops the run before the next.
+  bool StartPage(size_t k) {
+    g_exportRun.page = k;
+    return ReportExportProgress(CProgressCallbackInfo{});
+  }
+  bool Cancelled() const { return g_exportRun.cancelled; }
+};
+
+constexpr ProgressCallback kRunProgress = &ReportExportProgress;
+
 // The flattening of a page: white behind the layers unless the document
 // has its own opaque background.
 CRasterizeOption RasterOption(const CMangaEngine& document, const TProjectExportOptions& options, bool skipText) {
@@ -71,10 +117,10 @@ std::unique_ptr<CMangaEngine> FlattenToDocument(CMangaEngine& document, const CR
   bool ok;
   if (grey) {
     CImageTile8 image;
-    ok = Flatten(document, option, image, sink.Progress()) && merged->SetImage(image);
+    ok = Flatten(document, option, image, kRunProgress) && merged->SetImage(image);
   } else {
     CImageTile32 image;
-    ok = Flatten(document, option, image, sink.Progress()) && merged->SetImage(image);
+    ok = Flatten(document, option, image, kRunProgress) && merged->SetImage(image);
   }
   if (!ok) return nullptr;
   merged->SetDpi(document.Dpi());
@@ -85,7 +131,7 @@ std::unique_ptr<CMangaEngine> FlattenToDocument(CMangaEngine& document, const CR
 std::unique_ptr<CMangaEngine> LoadPage(const CMangaProjectView& project, const TExportPage& p, bool nombre,
                                        ProjectExportSink& sink, CImage32* thumbnail) {
   std::unique_ptr<CMangaEngine> document = sink.NewDocument();
-  if (!SetExportCore(project, *document, p.page, sink.Fonts(), sink.Progress())) return nullptr;
+  if (!SetExportCore(project, *document, p.page, sink.Fonts(), kRunProgress)) return nullptr;
   if (thumbnail) {
     // Taken before the numbers: the file's preview shows the page itself.
     NRECT fit;
@@ -121,7 +167,7 @@ bool FlattenForWeb(CMangaEngine& document, const CMangaPage& page, const TProjec
 
 bool WriteWebPage(CMangaEngine& document, const CMangaPage& page, const TProjectExportOptions& options,
                   const std::wstring& path, ProjectExportSink& sink) {
-  const ProgressCallback progress = sink.Progress();
+  const ProgressCallback progress = kRunProgress;
   int factor = 1, width = 1, height = 1;
   if (options.grey && !options.jpeg) {
     CImageTile8 image;
@@ -129,7 +175,7 @@ bool WriteWebPage(CMangaEngine& document, const CMangaPage& page, const TProject
     ExportWebSize(options.maxWidth, options.maxHeight, factor, image.Width(), image.Height(), width, height);
     CImageTile8 out;
     return out.Resize(width, height) &&
-           Stretch8(&out, &image, 0, 0, width, height, stretchAverage, progress) && sink.WritePng8(path, out);
+           Stretch8(&out, &image, 0, 0, width, height, stretchAverage, progress) && sink.WritePng8(path, out, progress);
   }
   CImageTile32 image;
   if (!FlattenForWeb(document, page, options, progress, image, factor)) return false;
@@ -146,7 +192,7 @@ bool WriteWebPage(CMangaEngine& document, const CMangaPage& page, const TProject
   }
   CImageTile32 out;
   return out.Resize(width, height) && Stretch32(&out, &image, 0, 0, width, height, stretchAverage, progress) &&
-         sink.WritePng32(path, out);
+         sink.WritePng32(path, out, progress);
 }
 
 // False, with path noted, for a write-protected file. A name that cannot
@@ -156,6 +202,27 @@ bool MayReplace(const std::wstring& path, std::vector<std::wstring>* protectedFi
   if (!IsFileExists(path) || MayReplaceFile(path)) return true;
   if (protectedFiles) protectedFiles->push_back(path);
   return false;
+}
+
+// The pages of the range that the filter keeps, each handed to write,
+// which answers false for a page it could not write. The progress
+// window's Cancel stops the run: the pages written before stay, the one
+// being written leaves no file under its name (the writers discard a file
+// they stop part way), and a cancelled page is not named as failed. Pages
+// that failed before the cancel still are.
+std::vector<int64_t> WritePages(const CMangaProjectView& project, const TProjectExportOptions& options,
+                                ProjectExportSink& sink, const std::function<bool(const TExportPage&)>& write) {
+  const std::vector<TExportPage> pages =
+      CopyPages(project, ExportPages(project, options.first, options.last, options.exportEmpty));
+  std::vector<int64_t> failed;
+  ExportRunScope run(sink, pages.size());
+  for (size_t k = 0; k < pages.size(); ++k) {
+    if (!run.StartPage(k)) break;
+    const bool written = write(pages[k]);
+    if (run.Cancelled()) break;
+    if (!written) failed.push_back(project.PageNumber(pages[k].index));
+  }
+  return failed;
 }
 
 }  // namespace
@@ -244,17 +311,17 @@ std::unique_ptr<CMangaEngine> ProjectExportSink::NewDocument() {
 }
 
 bool ProjectExportSink::WritePSD(const std::wstring& path, CMangaEngine& document, const CSavePSDInfo& info,
-                                 CImage32& thumbnail) {
+                                 CImage32& thumbnail, ProgressCallback progress) {
   return SavePSD(path, &document, &info, thumbnail.Width() > 0 ? &thumbnail : nullptr, &EncodePsdThumbnail,
-                 Progress());
+                 progress);
 }
 
-bool ProjectExportSink::WritePng8(const std::wstring& path, CImageTile8& image) {
-  return SavePng8(path, &image, Progress());
+bool ProjectExportSink::WritePng8(const std::wstring& path, CImageTile8& image, ProgressCallback progress) {
+  return SavePng8(path, &image, progress);
 }
 
-bool ProjectExportSink::WritePng32(const std::wstring& path, CImageTile32& image) {
-  return SavePng32(path, &image, Progress());
+bool ProjectExportSink::WritePng32(const std::wstring& path, CImageTile32& image, ProgressCallback progress) {
+  return SavePng32(path, &image, progress);
 }
 
 bool ProjectExportSink::WriteJpeg(const std::wstring& path, const CImage32& image) {
@@ -263,11 +330,9 @@ bool ProjectExportSink::WriteJpeg(const std::wstring& path, const CImage32& imag
 
 std::vector<int64_t> ExportProjectPSD(const CMangaProjectView& project, const TProjectExportOptions& options,
                                       ProjectExportSink& sink, std::vector<std::wstring>* protectedFiles) {
-  std::vector<int64_t> failed;
-  for (const TExportPage& p : CopyPages(project, ExportPages(project, options.first, options.last,
-                                                              options.exportEmpty))) {
+  return WritePages(project, options, sink, [&](const TExportPage& p) {
     const std::wstring path = options.folder + ExportPSDName(project, p.index);
-    if (!MayReplace(path, protectedFiles)) continue;
+    if (!MayReplace(path, protectedFiles)) return true;
     CImage32 thumbnail;
     std::unique_ptr<CMangaEngine> document = LoadPage(project, p, options.nombre, sink, &thumbnail);
     std::unique_ptr<CMangaEngine> merged;
@@ -277,25 +342,19 @@ std::vector<int64_t> ExportProjectPSD(const CMangaProjectView& project, const TP
     info.packBits = options.packBits;
     info.forceBlackWhite = false;
     info.ignoreHalftone = false;
-    if (!merged || !sink.WritePSD(path, *merged, info, thumbnail))
-      failed.push_back(project.PageNumber(p.index));
-  }
-  return failed;
+    return merged && sink.WritePSD(path, *merged, info, thumbnail, kRunProgress);
+  });
 }
 
 std::vector<int64_t> ExportProjectWeb(const CMangaProjectView& project, const TProjectExportOptions& options,
                                       ProjectExportSink& sink, std::vector<std::wstring>* protectedFiles) {
-  std::vector<int64_t> failed;
-  for (const TExportPage& p : CopyPages(project, ExportPages(project, options.first, options.last,
-                                                              options.exportEmpty))) {
+  return WritePages(project, options, sink, [&](const TExportPage& p) {
     const std::wstring path =
         options.folder + (options.jpeg ? ExportJpegName(project, p.index) : ExportPNGName(project, p.index));
-    if (!MayReplace(path, protectedFiles)) continue;
+    if (!MayReplace(path, protectedFiles)) return true;
     std::unique_ptr<CMangaEngine> document = LoadPage(project, p, options.nombre, sink, nullptr);
-    if (!document || !WriteWebPage(*document, p.page, options, path, sink))
-      failed.push_back(project.PageNumber(p.index));
-  }
-  return failed;
+    return document && WriteWebPage(*document, p.page, options, path, sink);
+  });
 }
 
 std::vector<int64_t> ExportProjectPrint(const CMangaProjectView& project, const TProjectExportOptions& options,
@@ -304,7 +363,11 @@ std::vector<int64_t> ExportProjectPrint(const CMangaProjectView& project, const 
   const std::vector<TExportPage> pages =
       CopyPages(project, ExportPages(project, project.Begin(), project.PageNumber(project.PageNum() - 1),
                                      options.exportEmpty));
+  ExportRunScope run(sink, pages.size());
   for (size_t k = 0; k < pages.size(); ++k) {
+    // Print jobs already sent cannot be called back: the run offers no
+    // Cancel, the start of each page only moves the bar.
+    run.StartPage(k);
     const TExportPage& p = pages[k];
     std::unique_ptr<CMangaEngine> document = LoadPage(project, p, options.nombre, sink, nullptr);
     std::unique_ptr<CMangaEngine> merged;

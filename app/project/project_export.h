@@ -96,11 +96,14 @@ class ProjectExportSink {
   // The installed fonts, for text objects and page numbers (may be null:
   // no numbers then).
   virtual CFontList* Fonts() { return nullptr; }
+  // The progress window's callback; false from it stops the run.
   virtual ProgressCallback Progress() { return nullptr; }
+  // The writers report to progress, the run's callback, and stop when it
+  // answers false, leaving no file under path.
   virtual bool WritePSD(const std::wstring& path, CMangaEngine& document, const CSavePSDInfo& info,
-                        CImage32& thumbnail);
-  virtual bool WritePng8(const std::wstring& path, CImageTile8& image);
-  virtual bool WritePng32(const std::wstring& path, CImageTile32& image);
+                        CImage32& thumbnail, ProgressCallback progress);
+  virtual bool WritePng8(const std::wstring& path, CImageTile8& image, ProgressCallback progress);
+  virtual bool WritePng32(const std::wstring& path, CImageTile32& image, ProgressCallback progress);
   virtual bool WriteJpeg(const std::wstring& path, const CImage32& image);
   // One print job of the flattened page; false when it did not print.
   virtual bool Print(CMangaEngine& page) {
@@ -117,7 +120,10 @@ class ProjectExportSink {
 // left as it is, as a save leaves it, and its path goes to protectedFiles
 // instead: the user protected it, and the question about overwriting named
 // no file. The page records are copied first: the progress window handles
-// events while the loop runs.
+// events while the loop runs. When the sink's progress answers false
+// (Cancel), the run stops: the pages written before stay, the page being
+// written leaves no file, and only the pages that failed before are
+// returned.
 std::vector<int64_t> ExportProjectPSD(const CMangaProjectView& project, const TProjectExportOptions& options,
                                       ProjectExportSink& sink, std::vector<std::wstring>* protectedFiles = nullptr);
 std::vector<int64_t> ExportProjectWeb(const CMangaProjectView& project, const TProjectExportOptions& options,

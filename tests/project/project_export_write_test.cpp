@@ -3,7 +3,9 @@
 // box, the page number's place, and pages that cannot be written.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -358,6 +360,92 @@ TEST_F(ProjectWrite, PrintingSendsEveryPageFlatAndStopsAtAFailedJob) {
   printer.failAt = 2;
   EXPECT_EQ(ExportProjectPrint(project, options, printer), (std::vector<int64_t>{2, 5}));
   EXPECT_EQ(printer.widths.size(), 2u);
+}
+
+// The progress window as the loops see it: Cancel is pressed once the
+// folder holds cancelAfter pictures, or while the picture named
+// cancelDuring is being written. It stays pressed, as the window's does.
+struct CancelButton {
+  fs::path folder;
+  std::string ext;
+  size_t cancelAfter = SIZE_MAX;
+  std::wstring cancelDuring;
+  std::wstring writing;
+  bool pressed = false;
+};
+CancelButton cancelButton;
+
+bool ReportToCancelButton(CProgressCallbackInfo) {
+  CancelButton& b = cancelButton;
+  if (Files(b.folder, b.ext).size() >= b.cancelAfter) b.pressed = true;
+  if (!b.writing.empty() && b.writing == b.cancelDuring) b.pressed = true;
+  return !b.pressed;
+}
+
+// Writers that report half way through their rows, as the program's own
+// do, and stop there, leaving no file, when that answers false.
+class CancellableSink : public ProjectExportSink {
+ public:
+  ProgressCallback Progress() override { return &ReportToCancelButton; }
+  bool WritePSD(const std::wstring& path, CMangaEngine& document, const CSavePSDInfo& info, CImage32& thumbnail,
+                ProgressCallback progress) override {
+    return HalfWay(path, progress) && ProjectExportSink::WritePSD(path, document, info, thumbnail, progress);
+  }
+  bool WritePng8(const std::wstring& path, CImageTile8& image, ProgressCallback progress) override {
+    return HalfWay(path, progress) && ProjectExportSink::WritePng8(path, image, progress);
+  }
+
+ private:
+  static bool HalfWay(const std::wstring& path, ProgressCallback progress) {
+    cancelButton.writing = fs::path(path).filename().wstring();
+    CProgressCallbackInfo half;
+    half.percent = 50;
+    const bool goOn = progress(half);
+    cancelButton.writing.clear();
+    return goOn;
+  }
+};
+
+// Cancel stops a run of hundreds of pages: the pages written before stay,
+// the page being written leaves no file, the cancel itself names no page,
+// and a page that failed before it is still named.
+TEST_F(ProjectWrite, CancelStopsTheRunAndKeepsThePagesWritten) {
+  options.exportEmpty = true;  // pages 1, 2, 4 and 5
+  struct Case {
+    const char* name;
+    size_t cancelAfter;
+    const wchar_t* cancelDuring;
+    bool firstPageGone;
+    std::set<std::string> files;
+    std::vector<int64_t> failed;
+  } cases[] = {
+      {"at once", 0, L"", false, {}, {}},
+      {"after two pages", 2, L"", false, {"0001", "0002"}, {}},
+      {"during the third page's write", SIZE_MAX, L"0004", false, {"0001", "0002"}, {}},
+      {"after a page that failed", 1, L"", true, {"0002"}, {1}},
+  };
+  for (bool web : {false, true}) {
+    const std::string ext = web ? ".png" : ".psd";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " " + ext);
+      fs::remove_all(out);
+      ASSERT_TRUE(fs::create_directory(out));
+      if (c.firstPageGone)
+        fs::remove(dir.path() / "p0.zrp");
+      else
+        MakePage(dir.path(), "p0.zrp", 300, 200);
+      cancelButton = CancelButton{out, ext, c.cancelAfter, c.cancelDuring + W(ext)};
+      CancellableSink cancellable;
+      const std::vector<int64_t> failed = web ? ExportProjectWeb(project, options, cancellable)
+                                              : ExportProjectPSD(project, options, cancellable);
+      EXPECT_EQ(failed, c.failed);
+      std::set<std::string> expected;
+      for (const std::string& name : c.files) expected.insert(name + ext);
+      EXPECT_EQ(Files(out, ext), expected);
+      // Nothing half written is left under another name either.
+      EXPECT_EQ(size_t(std::distance(fs::directory_iterator(out), fs::directory_iterator())), expected.size());
+    }
+  }
 }
 
 TEST(ProjectExportCore, FirstPageWithADocument) {

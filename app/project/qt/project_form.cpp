@@ -836,7 +836,10 @@ void TFormProject::RunExport(int kind, const neet::TProjectExportOptions& option
   std::vector<int64_t> failed;
   std::vector<std::wstring> kept;
   {
-    neet::LongOperationScope progress(false);
+    // Hundreds of pages take long: the progress window offers Cancel, and
+    // what was cancelled is no failure to report. A print job sent cannot
+    // be called back, so printing offers none.
+    neet::LongOperationScope progress(kind != kExportPrint);
     if (kind == kExportPSD)
       failed = neet::ExportProjectPSD(*project_, options, sink, &kept);
     else if (kind == kExportWeb)

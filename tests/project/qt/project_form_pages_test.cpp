@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "engine/document/text/font_list.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/files/zri_single_file.h"
+#include "platform/os/progress_window.h"
 #include "platform/qt/modal_dialog.h"
 #include "tests/project/qt/dialog_driving.h"
 #include "tests/support/fake_shell.h"
@@ -563,6 +565,75 @@ TEST_F(ProjectFormPages, AnExportKeepsAWriteProtectedPictureAndNamesIt) {
     std::ifstream in(mine);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
     EXPECT_TRUE(std::filesystem::exists(out / (std::string("0001") + c.ext)));
+  }
+}
+
+// The progress window: Cancel is pressed once the folder holds cancelAfter
+// pictures (a writer's work file beside them does not count), and stays
+// pressed.
+class CancelWhenWritten : public platform::ProgressWindow {
+ public:
+  CancelWhenWritten(std::filesystem::path folder, std::string ext, size_t cancelAfter)
+      : folder_(std::move(folder)), ext_(std::move(ext)), cancelAfter_(cancelAfter) {
+    platform::InstallProgressWindow(this);
+  }
+  ~CancelWhenWritten() override { platform::InstallProgressWindow(nullptr); }
+  void Initialize() override { pressed_ = false; }
+  void SetCancelEnabled(bool enabled) override { cancelable = enabled; }
+  bool IsShowing() const override { return false; }
+  void Show() override {}
+  void Hide() override {}
+  bool Report(const platform::ProgressReport&) override {
+    size_t pictures = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder_)) pictures += e.path().extension() == ext_;
+    if (cancelable && pictures >= cancelAfter_) pressed_ = true;
+    return !pressed_;
+  }
+  bool cancelable = false;
+
+ private:
+  std::filesystem::path folder_;
+  std::string ext_;
+  size_t cancelAfter_;
+  bool pressed_ = false;
+};
+
+// A book of many pages can be stopped: the progress window offers Cancel,
+// the pages written before stay, and a cancel is not reported as pages
+// that were not written.
+TEST_F(ProjectFormPages, AnExportCanBeCancelledAndKeepsThePagesWritten) {
+  OpenBook(3);
+  TFormProjectWeb web;
+  TFormPSDOption psd;
+  FormProjectWeb = &web;
+  FormPSDOption = &psd;
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  struct Case {
+    const char* ext;
+    void (TFormProject::*command)();
+    size_t cancelAfter;
+    std::vector<std::string> files;
+  } cases[] = {
+      {".psd", &TFormProject::ManageExportPSDItemClick, 0, {}},
+      {".psd", &TFormProject::ManageExportPSDItemClick, 2, {"0001.psd", "0002.psd"}},
+      {".png", &TFormProject::ManageExportWebItemClick, 0, {}},
+      {".png", &TFormProject::ManageExportWebItemClick, 1, {"0001.png"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ext) + " after " + std::to_string(c.cancelAfter));
+    const std::filesystem::path out =
+        std::filesystem::path(Folder()) / ("out" + std::to_string(c.cancelAfter) + c.ext);
+    ASSERT_TRUE(std::filesystem::create_directory(out));
+    host.exportFolder = out.wstring() + L"/";
+    CancelWhenWritten progress(out, c.ext, c.cancelAfter);
+    services.messages.clear();
+    (window.*c.command)();
+    EXPECT_TRUE(progress.cancelable);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(out)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, c.files);
+    EXPECT_TRUE(services.messages.empty());
   }
 }
 
