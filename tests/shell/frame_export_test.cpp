@@ -11,6 +11,7 @@
 #include "platform/os/progress_window.h"
 #include "tests/document/flatten_support.h"
 #include "tests/support/allocation_probe.h"
+#include "tests/support/pressing_progress.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,28 +42,6 @@ bool FailFrame1(const std::wstring& path, neet::CImageTile32* image, neet::Progr
   if (path.ends_with(L"001.png")) return false;
   return neet::SavePng32(path, image, progress);
 }
-
-// A progress window whose Cancel is pressed once the run has come to
-// cancelAt percent.
-class CancelAt : public platform::ProgressWindow {
- public:
-  explicit CancelAt(double percent) : cancelAt_(percent) { platform::InstallProgressWindow(this); }
-  ~CancelAt() override { platform::InstallProgressWindow(nullptr); }
-  void Initialize() override { pressed_ = false; }
-  void SetCancelEnabled(bool enabled) override { cancelable = enabled; }
-  bool IsShowing() const override { return false; }
-  void Show() override {}
-  void Hide() override {}
-  bool Report(const platform::ProgressReport& report) override {
-    if (cancelable && report.percent >= cancelAt_) pressed_ = true;
-    return !pressed_;
-  }
-  bool cancelable = false;
-
- private:
-  double cancelAt_;
-  bool pressed_ = false;
-};
 
 // Half way through its rows, the writer reports as SavePng32 does and, when
 // that answers false, stops and leaves no file.
@@ -208,7 +187,9 @@ TEST_F(FrameExportTest, CancelStopsTheRunAndKeepsTheFramesWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const QString& name : Files()) QFile::remove(tmp_.path() + "/" + name);
-    CancelAt window(c.cancelAt);
+    // Cancel is pressed once the run has come to cancelAt percent.
+    testing_support::PressingProgress window(
+        [&](const platform::ProgressReport& report) { return report.percent >= c.cancelAt; });
     EXPECT_FALSE(ExportFrames(doc, Folder(), c.writer));
     EXPECT_TRUE(window.cancelable);
     EXPECT_EQ(QDir(tmp_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), c.files);

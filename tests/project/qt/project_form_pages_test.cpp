@@ -38,6 +38,7 @@
 #include "platform/qt/modal_dialog.h"
 #include "tests/project/qt/dialog_driving.h"
 #include "tests/support/fake_shell.h"
+#include "tests/support/pressing_progress.h"
 
 namespace project_form_pages_test {
 
@@ -535,16 +536,24 @@ TEST_F(ProjectFormPages, ANumberTypedPastItsRangeAppliesTheNearestEnd) {
   }
 }
 
+// The dialogs the export commands ask, each answered with OK; the
+// fixture's end clears them.
+struct ExportDialogs {
+  ExportDialogs() {
+    FormProjectWeb = &web;
+    FormPSDOption = &psd;
+    platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  }
+  TFormProjectWeb web;
+  TFormPSDOption psd;
+};
+
 // The user said yes to overwriting, but a picture they write-protected is
 // theirs still: it keeps its bytes, the message names it, and the other
 // pages are written.
 TEST_F(ProjectFormPages, AnExportKeepsAWriteProtectedPictureAndNamesIt) {
   OpenBook(2);
-  TFormProjectWeb web;
-  TFormPSDOption psd;
-  FormProjectWeb = &web;
-  FormPSDOption = &psd;
-  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  ExportDialogs dialogs;
   struct Case {
     const char* ext;
     void (TFormProject::*command)();
@@ -568,46 +577,12 @@ TEST_F(ProjectFormPages, AnExportKeepsAWriteProtectedPictureAndNamesIt) {
   }
 }
 
-// The progress window: Cancel is pressed once the folder holds cancelAfter
-// pictures (a writer's work file beside them does not count), and stays
-// pressed.
-class CancelWhenWritten : public platform::ProgressWindow {
- public:
-  CancelWhenWritten(std::filesystem::path folder, std::string ext, size_t cancelAfter)
-      : folder_(std::move(folder)), ext_(std::move(ext)), cancelAfter_(cancelAfter) {
-    platform::InstallProgressWindow(this);
-  }
-  ~CancelWhenWritten() override { platform::InstallProgressWindow(nullptr); }
-  void Initialize() override { pressed_ = false; }
-  void SetCancelEnabled(bool enabled) override { cancelable = enabled; }
-  bool IsShowing() const override { return false; }
-  void Show() override {}
-  void Hide() override {}
-  bool Report(const platform::ProgressReport&) override {
-    size_t pictures = 0;
-    for (const auto& e : std::filesystem::directory_iterator(folder_)) pictures += e.path().extension() == ext_;
-    if (cancelable && pictures >= cancelAfter_) pressed_ = true;
-    return !pressed_;
-  }
-  bool cancelable = false;
-
- private:
-  std::filesystem::path folder_;
-  std::string ext_;
-  size_t cancelAfter_;
-  bool pressed_ = false;
-};
-
 // A book of many pages can be stopped: the progress window offers Cancel,
 // the pages written before stay, and a cancel is not reported as pages
 // that were not written.
 TEST_F(ProjectFormPages, AnExportCanBeCancelledAndKeepsThePagesWritten) {
   OpenBook(3);
-  TFormProjectWeb web;
-  TFormPSDOption psd;
-  FormProjectWeb = &web;
-  FormPSDOption = &psd;
-  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  ExportDialogs dialogs;
   struct Case {
     const char* ext;
     void (TFormProject::*command)();
@@ -625,7 +600,13 @@ TEST_F(ProjectFormPages, AnExportCanBeCancelledAndKeepsThePagesWritten) {
         std::filesystem::path(Folder()) / ("out" + std::to_string(c.cancelAfter) + c.ext);
     ASSERT_TRUE(std::filesystem::create_directory(out));
     host.exportFolder = out.wstring() + L"/";
-    CancelWhenWritten progress(out, c.ext, c.cancelAfter);
+    // Cancel is pressed once the folder holds cancelAfter pictures (a
+    // writer's work file beside them does not count).
+    testing_support::PressingProgress progress([&](const platform::ProgressReport&) {
+      size_t pictures = 0;
+      for (const auto& e : std::filesystem::directory_iterator(out)) pictures += e.path().extension() == c.ext;
+      return pictures >= c.cancelAfter;
+    });
     services.messages.clear();
     (window.*c.command)();
     EXPECT_TRUE(progress.cancelable);
