@@ -12,6 +12,7 @@
 #include "engine/base/file_access.h"
 #include "engine/base/file_protection.h"
 #include "engine/base/file_names.h"
+#include "engine/base/progress_run.h"
 #include "engine/base/units.h"
 #include "engine/document/document_preview.h"
 #include "engine/document/manga_engine.h"
@@ -46,51 +47,8 @@ std::vector<TExportPage> CopyPages(const CMangaProjectView& project, const std::
   return out;
 }
 
-// The run's progress over all its pages, for the progress window and its
-// Cancel. A page's own reports (reading, flattening, writing) go on as its
-// share of the run. Once a report has been answered false every later one
-// is too, so the reader, the flattening, the writer and the loop all stop.
-struct TExportRun {
-  ProgressCallback window = nullptr;
-  size_t page = 0;
-  size_t pages = 1;
-  bool cancelled = false;
-};
-TExportRun g_exportRun;
-
-bool ReportExportProgress(CProgressCallbackInfo info) {
-  TExportRun& run = g_exportRun;
-  if (run.cancelled) return false;
-  if (!run.window) return true;
-  CProgressCallbackInfo overall;
-  overall.type = 0;
-  const double share = info.type == 0 ? std::clamp(info.percent, 0.0, 100.0) / 100.0 : 0.0;
-  overall.percent = (double(run.page) + share) * 100.0 / double(run.pages);
-  if (!run.window(overall)) run.cancelled = true;
-  return !run.cancelled;
-}
-
-// One run of pages at a time: the progress window runs one long operation.
-class ExportRunScope {
- public:
-  ExportRunScope(ProjectExportSink& sink, size_t pages) {
-    g_exportRun = TExportRun{sink.Progress(), 0, std::max<size_t>(pages, 1), false};
-  }
-  ~ExportRunScope() { g_exportRun = TExportRun{}; }
-  ExportRunScope(const ExportRunScope&) = delete;
-  ExportRunScope& operator=(const ExportRunScope&) = delete;
-
-  // Page k begins; false once the user cancelled. Asked at every page, not
-  // spaced like the writers' row reports, so that a Cancel pressed during
-  // a page stops the run before the next.
-  bool StartPage(size_t k) {
-    g_exportRun.page = k;
-    return ReportExportProgress(CProgressCallbackInfo{});
-  }
-  bool Cancelled() const { return g_exportRun.cancelled; }
-};
-
-constexpr ProgressCallback kRunProgress = &ReportExportProgress;
+// Every page's own work reports as its share of the run.
+constexpr ProgressCallback kRunProgress = &CProgressRun::Report;
 
 // The flattening of a page: white behind the layers unless the document
 // has its own opaque background.
@@ -215,9 +173,9 @@ std::vector<int64_t> WritePages(const CMangaProjectView& project, const TProject
   const std::vector<TExportPage> pages =
       CopyPages(project, ExportPages(project, options.first, options.last, options.exportEmpty));
   std::vector<int64_t> failed;
-  ExportRunScope run(sink, pages.size());
+  CProgressRun run(sink.Progress(), pages.size());
   for (size_t k = 0; k < pages.size(); ++k) {
-    if (!run.StartPage(k)) break;
+    if (!run.StartItem(k)) break;
     const bool written = write(pages[k]);
     if (run.Cancelled()) break;
     if (!written) failed.push_back(project.PageNumber(pages[k].index));
@@ -363,11 +321,11 @@ std::vector<int64_t> ExportProjectPrint(const CMangaProjectView& project, const 
   const std::vector<TExportPage> pages =
       CopyPages(project, ExportPages(project, project.Begin(), project.PageNumber(project.PageNum() - 1),
                                      options.exportEmpty));
-  ExportRunScope run(sink, pages.size());
+  CProgressRun run(sink.Progress(), pages.size());
   for (size_t k = 0; k < pages.size(); ++k) {
     // Print jobs already sent cannot be called back: the run offers no
     // Cancel, the start of each page only moves the bar.
-    run.StartPage(k);
+    run.StartItem(k);
     const TExportPage& p = pages[k];
     std::unique_ptr<CMangaEngine> document = LoadPage(project, p, options.nombre, sink, nullptr);
     std::unique_ptr<CMangaEngine> merged;

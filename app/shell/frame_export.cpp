@@ -3,6 +3,7 @@
 #include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
+#include "engine/base/progress_run.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_animation.h"
@@ -13,7 +14,6 @@
 #include "app/shell/frame_export.h"
 
 #include <QWidget>
-#include <algorithm>
 #include <vector>
 
 #include "app/registry/document_window.h"
@@ -27,27 +27,6 @@ constexpr int kMainStrSaveFailed = 46;
 
 bool WritePng(const std::wstring& path, neet::CImageTile32* image, neet::ProgressCallback progress) {
   return neet::SavePng32(path, image, progress);
-}
-
-// The run's progress over all frames, for the progress window and its
-// Cancel. The writer reports its rows as a percentage of its frame; the
-// report goes on as a percentage of the run. Once Cancel has been pressed
-// every report answers false, so the writer and the loop both stop.
-struct FrameProgress {
-  size_t frame = 0;
-  size_t frames = 1;
-  bool cancelled = false;
-};
-FrameProgress g_frameProgress;
-
-bool ReportFrameProgress(neet::CProgressCallbackInfo info) {
-  FrameProgress& run = g_frameProgress;
-  if (run.cancelled) return false;
-  neet::CProgressCallbackInfo overall;
-  overall.type = 0;
-  overall.percent = (double(run.frame) + (info.type == 0 ? info.percent / 100.0 : 0.0)) * 100.0 / double(run.frames);
-  if (!neet::MangaCallback()(overall)) run.cancelled = true;
-  return !run.cancelled;
 }
 
 void Warn(int message, const std::wstring& path) {
@@ -87,13 +66,9 @@ bool ExportFrames(neet::CMangaEngine& document, const std::wstring& folder, Fram
   {
     // Hundreds of frames take long: the progress window offers Cancel.
     neet::LongOperationScope progress(true);
-    g_frameProgress = FrameProgress{0, std::max<size_t>(frames.size(), 1), false};
+    neet::CProgressRun run(neet::MangaCallback(), frames.size());
     for (size_t k = 0; k < frames.size(); ++k) {
-      g_frameProgress.frame = k;
-      // Asked at every frame, not spaced like the writer's row reports,
-      // so that a Cancel pressed during a frame stops before the next.
-      neet::CProgressCallbackInfo start;
-      if (!ReportFrameProgress(start)) break;
+      if (!run.StartItem(k)) break;
       // One frame image at a time: a long animation never holds more.
       // A frame that cannot be flattened (out of memory) is not written:
       // a blank or partial picture would pass for the frame.
@@ -102,12 +77,12 @@ bool ExportFrames(neet::CMangaEngine& document, const std::wstring& folder, Fram
       if (written) {
         if (!document.CheckerBG()) OverBackground(image, document.BGColor());
         // A write cancelled part way leaves no file under the frame's name.
-        written = writer(names[k], &image, &ReportFrameProgress);
+        written = writer(names[k], &image, &neet::CProgressRun::Report);
       }
-      if (g_frameProgress.cancelled) break;
+      if (run.Cancelled()) break;
       if (!written && firstFailure.empty()) firstFailure = names[k];
     }
-    cancelled = g_frameProgress.cancelled;
+    cancelled = run.Cancelled();
   }
   // A failure before the cancel is still reported: those frames are missing.
   if (!firstFailure.empty()) Warn(kMainStrSaveFailed, firstFailure);

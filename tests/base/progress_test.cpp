@@ -1,4 +1,5 @@
 #include "engine/base/progress.h"
+#include "engine/base/progress_run.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,39 @@ TEST_F(ProgressTest, SpacingSurvivesTheClockWrapping) {
   clock_.Set(200);  // wrapped past zero, well over 100 ms later
   CallbackStep(&Record, 2, 2);
   EXPECT_EQ(g_reports.size(), 2u);
+}
+
+// A run of items shows one bar: an item's own percentage is its share of the
+// run, and a Cancel answered once stops every later report and item.
+TEST_F(ProgressTest, ARunReportsItemsAsSharesAndStaysCancelled) {
+  {
+    CProgressRun run(&Record, 4);
+    EXPECT_TRUE(run.StartItem(2));
+    CProgressCallbackInfo half;
+    half.percent = 50.0;
+    EXPECT_TRUE(CProgressRun::Report(half));
+    CProgressCallbackInfo count;  // not a percentage: the item's start
+    count.type = 2;
+    count.count = 7;
+    EXPECT_TRUE(CProgressRun::Report(count));
+    ASSERT_EQ(g_reports.size(), 3u);
+    EXPECT_DOUBLE_EQ(g_reports[0].percent, 50.0);
+    EXPECT_DOUBLE_EQ(g_reports[1].percent, 62.5);
+    EXPECT_DOUBLE_EQ(g_reports[2].percent, 50.0);
+
+    g_answer = false;
+    EXPECT_FALSE(CProgressRun::Report(half));
+    g_answer = true;
+    EXPECT_TRUE(run.Cancelled());
+    EXPECT_FALSE(run.StartItem(3));
+    EXPECT_FALSE(CProgressRun::Report(half));
+    EXPECT_EQ(g_reports.size(), 4u);  // nothing asked after the Cancel
+  }
+  // The next run starts afresh; one without a window is never cancelled.
+  CProgressRun quiet(nullptr, 0);
+  EXPECT_TRUE(quiet.StartItem(0));
+  EXPECT_FALSE(quiet.Cancelled());
+  EXPECT_EQ(g_reports.size(), 4u);
 }
 
 }  // namespace
