@@ -133,8 +133,12 @@ TEST(HandOver, RelativeNameFromARemovedFolderStaysThere) {
 TEST(HandOver, StartDuringTheCloseOfTheRunningOneTakesOver) {
   if (!testing_support::kChildProcesses) GTEST_SKIP() << "no child process can be started here";
   QTemporaryDir runtime;
-  // Listens, but ends after 600 ms without having served anything.
-  auto closing = StartProbe(runtime.path(), {"--ready-after", "5000", "--exit-after", "600"});
+  // Listens, but ends as soon as it holds the later start's record, without
+  // having served anything. Ending on the record rather than after a set
+  // time keeps a slow start of the later one (a loaded machine, a sanitizer
+  // build) from finding the program already gone.
+  auto closing =
+      StartProbe(runtime.path(), {"--ready-after", "5000", "--exit-after", "8000", "--exit-when-held", "1"});
   ASSERT_TRUE(closing->waitForReadyRead(5000));
   ASSERT_EQ(closing->readLine().trimmed(), "listening");
   auto later = StartProbe(runtime.path(), {"--exit-after", "300", "/a/b.png"});

@@ -2,7 +2,9 @@
 // and second start as the program, with the windows replaced by lines on
 // standard output ("open <characters> <path bytes>", "raise"; a later start
 // says "handed", "not handed", or "took over" when it became the program).
-//   handover_probe [--ready-after MS] [--exit-after MS] [path]
+//   handover_probe [--ready-after MS] [--exit-after MS] [--exit-when-held 1] [path]
+// --exit-when-held: ends as soon as it holds a later start's record it has
+// not answered, as a program that closes during another start does.
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
@@ -25,11 +27,13 @@ int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   int readyAfter = 0;
   int exitAfter = 3000;
+  bool exitWhenHeld = false;
   int next = 1;
   for (; next + 1 < argc && argv[next][0] == '-' && argv[next][1] == '-'; next += 2) {
     const std::string option = argv[next];
     if (option == "--ready-after") readyAfter = std::atoi(argv[next + 1]);
     if (option == "--exit-after") exitAfter = std::atoi(argv[next + 1]);
+    if (option == "--exit-when-held") exitWhenHeld = std::atoi(argv[next + 1]) != 0;
   }
   const std::wstring path = next < argc ? handover::CommandLinePath(argv[next]) : std::wstring();
   handover::InstanceLock lock;
@@ -51,5 +55,12 @@ int main(int argc, char* argv[]) {
   Say("listening");
   QTimer::singleShot(readyAfter, &server, [&server] { server.SetReady(); });
   QTimer::singleShot(exitAfter, &app, &QCoreApplication::quit);
+  QTimer held;
+  if (exitWhenHeld) {
+    QObject::connect(&held, &QTimer::timeout, &app, [&server] {
+      if (server.PendingCount() > 0) QCoreApplication::quit();
+    });
+    held.start(10);
+  }
   return app.exec();
 }
