@@ -305,7 +305,7 @@ bool WritePsdLayerSection(CFileSeek& file, CMangaEngine& document, const std::ve
   BeBytes records;
   records.U16(uint32_t(count));
   for (int k = 0; k < count; ++k) {
-    CallbackStep(progress, k, count);
+    if (!CallbackStep(progress, k, count)) return false;
     AppendRecord(records, entries[size_t(k)]);
   }
 
@@ -332,7 +332,8 @@ bool WritePsdLayerSection(CFileSeek& file, CMangaEngine& document, const std::ve
         e.own = Combined(*e.layer, e.own.get());
         if (!e.own) return false;
       }
-      for (int c = 0; c < 4; ++c) CallbackStep(progress, step++, 4 * count);
+      for (int c = 0; c < 4; ++c)
+        if (!CallbackStep(progress, step++, 4 * count)) return false;
     }
     // The blocks keep their memory from group to group: handing it back
     // and taking new would fault fresh pages in on every save.

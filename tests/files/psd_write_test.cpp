@@ -601,5 +601,69 @@ TEST(PsdWriteBytes, FilesKeepTheirBytes) {
   }
 }
 
+// Reports seen by the counting callback, and the report (counted from 1)
+// that answers false; 0 never cancels. Every report is let through the
+// 100 ms spacing, so that each place the writer reports is reached.
+int g_psdReports = 0;
+int g_psdCancelAt = 0;
+bool CountPsdReports(CProgressCallbackInfo) {
+  g_lastCallbacked = 0;
+  return ++g_psdReports != g_psdCancelAt;
+}
+
+// A cancel at any report, in the records, the channel data or the merged
+// picture of a layered file or in the rows of a flat one, stops the writer:
+// false, the target keeps its old bytes, nothing is left beside it, and the
+// document is restored. Reports answered with true change no byte.
+TEST(PsdWriteFailure, CancelLeavesTheOldFileAndTheDocument) {
+  const struct {
+    const char* what;
+    void (*build)(CMangaEngine&);
+  } cases[] = {
+      {"page on paper",
+       [](CMangaEngine& d) {
+         BuildPage(d);
+         d.SetCheckerBG(false);
+       }},
+      {"wide", BuildWidePage},
+      {"flat colour", [](CMangaEngine& d) { BuildFlat(d, layerType32); }},
+      {"flat grey", [](CMangaEngine& d) { BuildFlat(d, layerType8); }},
+      {"flat bits", [](CMangaEngine& d) { BuildFlat(d, layerType1); }},
+  };
+  TempDir dir;
+  const std::string target = dir.file("old.psd");
+  const std::vector<uint8_t> old = {'o', 'l', 'd'};
+  const auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator());
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMangaEngine doc(nullptr, nullptr);
+    c.build(doc);
+    const int layers = doc.LayerNum(), active = doc.ActiveIndex();
+    const std::string plain = dir.file("plain.psd");
+    ASSERT_TRUE(SavePSD(utf8_to_unicode(plain), &doc, nullptr, nullptr, nullptr, nullptr));
+    g_psdReports = 0;
+    g_psdCancelAt = 0;
+    ASSERT_TRUE(SavePSD(utf8_to_unicode(target), &doc, nullptr, nullptr, nullptr, CountPsdReports));
+    EXPECT_EQ(testing_support::ReadFileBytes(target), testing_support::ReadFileBytes(plain));
+    std::filesystem::remove(plain);
+    const int reports = g_psdReports;
+    ASSERT_GT(reports, 2);
+    for (const int at : {1, 2, reports / 2, reports - 1, reports}) {
+      SCOPED_TRACE(at);
+      ASSERT_TRUE(testing_support::WriteFileBytes(target, old));
+      g_psdReports = 0;
+      g_psdCancelAt = at;
+      EXPECT_FALSE(SavePSD(utf8_to_unicode(target), &doc, nullptr, nullptr, nullptr, CountPsdReports));
+      EXPECT_EQ(g_psdReports, at);
+      EXPECT_EQ(testing_support::ReadFileBytes(target), old);
+      EXPECT_EQ(entries(), 1);
+      EXPECT_EQ(doc.LayerNum(), layers);
+      EXPECT_EQ(doc.ActiveIndex(), active);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace neet
