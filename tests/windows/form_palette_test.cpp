@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -52,6 +53,9 @@ class FormPaletteTest : public ::testing::Test {
     palette.UpdateView();
   }
   ~FormPaletteTest() override {
+    // A press left without its release would count as held in every later
+    // test of the program.
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton) << "a press of the test was not released";
     platform::ModalDialog::SetModalAnswer({});
     FormPalette = nullptr;
     FormColor = nullptr;
@@ -262,7 +266,10 @@ TEST_F(FormPaletteTest, ASwatchAddedToALongSetScrollsIntoSight) {
 TEST_F(FormPaletteTest, DoubleClickEditsTheSwatchAndDeleteRemovesTheActiveOne) {
   AnswerEntry(QStringLiteral("dark blue"), "0", "0", "128");
   Hover(Cell(2));
+  // QTest's double click is the double-click event alone; a hand releases
+  // the button after it.
   QTest::mouseDClick(Grid(), Qt::LeftButton, {}, Cell(2));
+  QTest::mouseRelease(Grid(), Qt::LeftButton, {}, Cell(2));
   EXPECT_EQ(seenName, QStringLiteral("blue"));
   EXPECT_EQ(palette.Sets().Set(0)[2].name, L"dark blue");
   EXPECT_EQ(palette.Sets().Set(0)[2].color, Bpp32(0xff000080u));
