@@ -280,7 +280,8 @@ bool WritePsdLayerSection(CFileSeek& file, CMangaEngine& document, const std::ve
     if (layer->TypeVector()) {
       e.own = std::make_unique<CImageTile32>();
       if (!e.own->Resize(document.Width(), document.Height())) return false;
-      layer->RenderObjects(e.own.get(), progress);
+      // Objects that could not all be drawn would go in as a layer missing them.
+      if (!layer->RenderObjects(e.own.get(), progress)) return false;
       x = y = 0;
     }
     if (layer->Type() == layerTypeText) {

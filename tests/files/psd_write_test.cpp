@@ -10,11 +10,13 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_layer_overlay.h"
+#include "engine/document/manga_vector.h"
 #include "engine/files/psd_read.h"
 #include "engine/files/psd_read_sections.h"
 #include "engine/files/psd_write.h"
 #include "engine/files/psd_write_layers.h"
 #include "tests/files/psd_test_support.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/file_bytes.h"
 
 namespace neet {
@@ -663,6 +665,39 @@ TEST(PsdWriteFailure, CancelLeavesTheOldFileAndTheDocument) {
       EXPECT_EQ(doc.ActiveIndex(), active);
     }
   }
+}
+
+// A vector layer whose objects cannot be drawn for want of memory would go
+// into the file as an empty layer: the save fails instead, and the target
+// keeps what it held.
+TEST(PsdWriteFailure, VectorLayerWithoutMemoryToDrawItFailsTheSave) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer owns the heap";
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(2048, 300, layerType32));
+  int at = -1;
+  CMangaLayer* layer = doc.AddLayerVector(&at, false);
+  ASSERT_NE(layer, nullptr);
+  CMangaVector* box = doc.AddVector(layer, -1);
+  ASSERT_NE(box, nullptr);
+  box->SetRect(100, 50, 1800, 200);
+  box->prop.color = Bpp32(0xFF0000FFu);
+  TempDir dir;
+  const std::string target = dir.file("old.psd");
+  const std::vector<uint8_t> old = {'o', 'l', 'd'};
+  ASSERT_TRUE(testing_support::WriteFileBytes(target, old));
+  {
+    // The band the objects are drawn in (2048 × 256 pixels, 2 MiB) finds no
+    // memory; the merged picture's slices (1 MiB) do.
+    testing_support::AllocationProbe probe(size_t(3) << 19);
+    EXPECT_FALSE(SavePSD(utf8_to_unicode(target), &doc, nullptr, nullptr, nullptr, nullptr));
+  }
+  EXPECT_EQ(testing_support::ReadFileBytes(target), old);
+  // With the memory back the objects are in the file.
+  ASSERT_TRUE(SavePSD(utf8_to_unicode(target), &doc, nullptr, nullptr, nullptr, nullptr));
+  CMangaEngine back(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(utf8_to_unicode(target), &back, true, false, nullptr));
+  ASSERT_EQ(back.LayerNum(), 2);
+  EXPECT_EQ(Flatten(back).PixelGet(1000, 120), (TBpp32{255, 0, 0, 255}));
 }
 
 }  // namespace
