@@ -1,10 +1,10 @@
 // The project file (".zrps"): the whole input is the file, opened over a
 // project that is already open. A file that fails must leave that project
-// as it was; one that opens must hold only values within their ranges and
-// page names that stay inside its folder, and what Save then writes must
-// read back to the same file. Pages named "page.zrp" (or "sub/page.zrp", in
-// any letter case, with either separator, or behind another machine's
-// folders) find a real page document beside the input.
+// as it was and say why it failed; one that opens must hold only values
+// within their ranges and page names that stay inside its folder, and what
+// Save then writes must read back to the same file. Pages named "page.zrp"
+// (or "sub/page.zrp", in any letter case, with either separator, or behind
+// another machine's folders) find a real page document beside the input.
 // What opened is drawn as the page grid and as page numbers over a small
 // page, whose places must stay near the canvas.
 #include <algorithm>
@@ -110,10 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.SetPageBegin(5);
   p.SetPath(folder + L"held.zrps");
   bool missing = false;
-  if (!p.Open(path, &missing)) {
+  TProjectReadFailure failure{projectNotXml, -1};
+  if (!p.Open(path, &missing, &failure)) {
     if (p.PageNum() != 2 || p.Begin() != 5 || p.Path() != folder + L"held.zrps") __builtin_trap();
+    // Every refusal says why.
+    if (failure.error == projectReadOk) __builtin_trap();
     return 0;
   }
+  if (failure.error != projectReadOk || failure.line != 0) __builtin_trap();
   if (!fuzz::WithinBounds(p)) __builtin_trap();
   for (int i = 0; i < p.PageNum() && i < 16; ++i) {
     CImage32 thumb;

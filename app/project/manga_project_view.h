@@ -50,6 +50,25 @@ constexpr int kProjectMaxPages = 9999;
 constexpr int kProjectMaxBegin = 9999;
 // Grid row heights (thumbnail sizes) are kept within 1..1024 pixels.
 constexpr int kProjectMaxThumbSize = 1024;
+// A project of kProjectMaxPages pages whose names are 255 bytes of
+// characters that XML escapes stays below this; larger files are not read.
+constexpr uint64_t kProjectMaxFileBytes = uint64_t(64) << 20;
+
+// What is wrong with a project file that could not be read.
+enum TProjectReadError {
+  projectReadOk,
+  projectNoFile,        // nothing (or a folder) at the path
+  projectTooLarge,      // more than kProjectMaxFileBytes
+  projectEmpty,         // no bytes, or white space only
+  projectUnreadable,    // the file cannot be opened or read
+  projectNotXml,        // not well-formed XML; line tells where
+  projectNoRoot,        // well-formed, but no "Project" element
+  projectTooManyPages,  // more than kProjectMaxPages pages
+};
+struct TProjectReadFailure {
+  TProjectReadError error = projectReadOk;
+  int line = 0;  // projectNotXml: the line the XML goes wrong on
+};
 
 // The pixel size new pages are made at for a page setup (units 0 pixel,
 // 1 cm, 2 inch): cm and inch converted at dpi and truncated, pixels
@@ -251,8 +270,9 @@ class CMangaProjectView {
   // part by part ('\' or '/' between them, letter case ignored where the
   // exact name is not there) or, failing that, by its last part beside the
   // project file; the page keeps the name found. *missing is set when a
-  // page's document is not found so; such pages open blank.
-  bool Open(const std::wstring& path, bool* missing);
+  // page's document is not found so; such pages open blank. A failure says
+  // what was wrong in *failure (when given).
+  bool Open(const std::wstring& path, bool* missing, TProjectReadFailure* failure = nullptr);
   // The stored names of the pages the last successful Open could not find,
   // in page order.
   const std::vector<std::wstring>& LostPages() const { return lostPages_; }

@@ -49,9 +49,6 @@ namespace neet {
 
 namespace {
 
-// A project of kProjectMaxPages pages whose names are 255 bytes of
-// characters that XML escapes stays below this; larger files are not read.
-constexpr uint64_t kMaxProjectFileBytes = 64u << 20;
 // The text renderer caps glyphs at 512 pixels, which 512 points reach at
 // any resolution of 72 dpi or more.
 constexpr double kMaxNombreSize = 512.0;
@@ -338,18 +335,33 @@ bool CMangaProjectView::ReadProject(const tinyxml2::XMLElement* root) {
   return true;
 }
 
-bool CMangaProjectView::Open(const std::wstring& path, bool* missing) {
+bool CMangaProjectView::Open(const std::wstring& path, bool* missing, TProjectReadFailure* failure) {
   if (missing) *missing = false;
+  TProjectReadFailure unused;
+  TProjectReadFailure& why = failure ? *failure : unused;
+  why = TProjectReadFailure{};
+  const auto fail = [&why](TProjectReadError error, int line = 0) {
+    why = TProjectReadFailure{error, line};
+    return false;
+  };
   CMangaProjectView fresh;
   fresh.SetPath(path);
   const std::wstring& file = fresh.path_;
-  if (!IsFileExists(file) || GetFileSize(file) > kMaxProjectFileBytes) return false;
+  if (!IsFileExists(file) || IsFolderExists(file)) return fail(projectNoFile);
+  const uint64_t size = GetFileSize(file);
+  if (size > kProjectMaxFileBytes) return fail(projectTooLarge);
+  if (size == 0) return fail(projectEmpty);
   tinyxml2::XMLDocument doc;
-  if (!LoadXmlFile(doc, file)) return false;
+  if (!LoadXmlFile(doc, file)) {
+    // No parse error: the bytes never came.
+    if (doc.ErrorID() == tinyxml2::XML_SUCCESS) return fail(projectUnreadable);
+    if (doc.ErrorID() == tinyxml2::XML_ERROR_EMPTY_DOCUMENT) return fail(projectEmpty);
+    return fail(projectNotXml, doc.ErrorLineNum());
+  }
   const tinyxml2::XMLElement* root = doc.FirstChildElement("Project");
-  if (!root) return false;
+  if (!root) return fail(projectNoRoot);
   fresh.CopyStoredSettings(*this);
-  if (!fresh.ReadProject(root)) return false;
+  if (!fresh.ReadProject(root)) return fail(projectTooManyPages);
 
   CopyStoredSettings(fresh);
   pages_.swap(fresh.pages_);

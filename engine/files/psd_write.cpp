@@ -124,8 +124,9 @@ CMangaLayer* FlatLayer(CMangaEngine& document, const std::vector<int>& order, co
 // side by side on the workers, then written in order here. prepare(c, s0,
 // s1) runs here before rows of slices s0 .. s1 − 1 of plane c are asked
 // for; row must then only read, as it runs for different slices at once.
-// With a group of 1 everything runs on this thread.
-void WritePlanes(CFileSeek& file, bool rle, int channels, int height, int rowBytes, int group,
+// With a group of 1 everything runs on this thread. False when the
+// progress callback answered false (cancel): the rest is not written.
+bool WritePlanes(CFileSeek& file, bool rle, int channels, int height, int rowBytes, int group,
                  const std::function<void(int, int, int)>& prepare,
                  const std::function<void(int, int, uint8_t*)>& row, ProgressCallback progress) {
   rle = rle && CPSDUtil::RowsPackable(rowBytes);
@@ -171,7 +172,7 @@ void WritePlanes(CFileSeek& file, bool rle, int channels, int height, int rowByt
       else
         RunItems(size_t(s1 - s0), 1, pack);
       for (int s = s0; s < s1; ++s) {
-        CallbackPercent(progress, c * height + s * kSlice, rows);
+        if (!CallbackPercent(progress, c * height + s * kSlice, rows)) return false;
         const TBand& band = bands[size_t(s - s0)];
         file.WriteBlock(band.bytes.data(), band.bytes.size());
         for (uint16_t n : band.lengths) {
@@ -180,17 +181,18 @@ void WritePlanes(CFileSeek& file, bool rle, int channels, int height, int rowByt
         }
       }
     }
-  if (!rle) return;
+  if (!rle) return true;
   const uint64_t end = file.Position();
   file.Seek(-int64_t(end - tableAt));
   file.WriteBlock(table.data(), table.size());
   file.Seek(int64_t(end - file.Position()));
+  return true;
 }
 
 // The flattened document as RGBA planes. Small canvases are flattened once
 // and kept; larger ones are rendered again, a few slices at a time, per
 // channel, so that memory stays at those slices. False when a slice cannot
-// be allocated.
+// be allocated or the progress callback cancelled.
 bool WriteMergedDocument(CFileSeek& file, CMangaEngine& document, bool rle, ProgressCallback progress) {
   const int w = document.Width(), h = document.Height();
   CRasterizeOption option;
@@ -221,7 +223,7 @@ bool WriteMergedDocument(CFileSeek& file, CMangaEngine& document, bool rle, Prog
       ready[k] = true;
     }
   };
-  WritePlanes(
+  const bool written = WritePlanes(
       file, rle, 4, h, w, group, prepare,
       [&](int c, int y, uint8_t* out) {
         const int s = y / kSlice;
@@ -232,18 +234,18 @@ bool WriteMergedDocument(CFileSeek& file, CMangaEngine& document, bool rle, Prog
           CPSDUtil::PlaneOfPixels(slice.PixelAddressNC(0, y % kSlice), c, out, w);
       },
       progress);
-  return ok;
+  return ok && written;
 }
 
 // The one layer as a flat picture of its kind, on this thread (the rows
-// come through the layer's line caches).
+// come through the layer's line caches). False when cancelled.
 const std::function<void(int, int, int)> kNothingToPrepare = [](int, int, int) {};
 
-void WriteMergedFlat(CFileSeek& file, CMangaLayer& layer, bool rle, ProgressCallback progress) {
+bool WriteMergedFlat(CFileSeek& file, CMangaLayer& layer, bool rle, ProgressCallback progress) {
   const int w = layer.Width(), h = layer.Height();
   if (layer.Type() == layerType1) {
     CImageTile1& bits = layer.Image1();
-    WritePlanes(
+    return WritePlanes(
         file, rle, 1, h, (w + 7) / 8, 1, kNothingToPrepare,
         [&](int, int y, uint8_t* out) {
           // The first pixel in the highest bit; a drawn pixel is black.
@@ -256,23 +258,21 @@ void WriteMergedFlat(CFileSeek& file, CMangaLayer& layer, bool rle, ProgressCall
           }
         },
         progress);
-    return;
   }
   if (layer.Type() == layerType8) {
     CImageTile8& grey = layer.Image8();
     const CImageTile8::LineCache line(grey);
-    WritePlanes(
+    return WritePlanes(
         file, rle, 1, h, w, 1, kNothingToPrepare,
         [&](int, int y, uint8_t* out) {
           const TBpp8* row = grey.CachePush(line.Row(), 0, y, w);
           for (int x = 0; x < w; ++x) out[x] = uint8_t(255 - (row ? row[x].v : 0));
         },
         progress);
-    return;
   }
   CImageTile32& colour = layer.Image32();
   const CImageTile32::LineCache line(colour);
-  WritePlanes(
+  return WritePlanes(
       file, rle, 4, h, w, 1, kNothingToPrepare,
       [&](int c, int y, uint8_t* out) {
         if (const TBpp32* row = colour.CachePush(line.Row(), 0, y, w))
@@ -387,15 +387,18 @@ bool SavePSD(const std::wstring& path, CMangaEngine* document, const CSavePSDInf
   WriteBE(file, uint32_t(resources.Length()), 4);
   file.WriteBlock(resources.Buffer(), resources.Length());
 
+  // A cancel is a failure too: the partial file goes and the target stays.
+  bool written;
   if (flat) {
     WriteBE(file, 0, 4);
-    WriteMergedFlat(file, *flat, info.packBits, progress);
+    written = WriteMergedFlat(file, *flat, info.packBits, progress);
   } else {
-    if (!WritePsdLayerSection(file, *document, order, info, restore.Background(), progress) ||
-        !WriteMergedDocument(file, *document, info.packBits, progress)) {
-      file.Discard();
-      return false;
-    }
+    written = WritePsdLayerSection(file, *document, order, info, restore.Background(), progress) &&
+              WriteMergedDocument(file, *document, info.packBits, progress);
+  }
+  if (!written) {
+    file.Discard();
+    return false;
   }
   file.Close();
   return !file.WriteError();

@@ -16,7 +16,8 @@
 //
 // The file is replaced atomically: on any failure (the canvas is larger than
 // the format allows, the file cannot be created, a write fails, a section
-// passes the format's 4 GiB) the old file stays and the result is false.
+// passes the format's 4 GiB) and on a cancel (the progress callback answers
+// false) the old file stays and the result is false.
 // The document is changed only while the writer runs (a background layer is
 // added when the background is not transparent) and is restored on every
 // return.

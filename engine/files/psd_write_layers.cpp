@@ -280,7 +280,8 @@ bool WritePsdLayerSection(CFileSeek& file, CMangaEngine& document, const std::ve
     if (layer->TypeVector()) {
       e.own = std::make_unique<CImageTile32>();
       if (!e.own->Resize(document.Width(), document.Height())) return false;
-      layer->RenderObjects(e.own.get(), progress);
+      // Objects that could not all be drawn would go in as a layer missing them.
+      if (!layer->RenderObjects(e.own.get(), progress)) return false;
       x = y = 0;
     }
     if (layer->Type() == layerTypeText) {
@@ -305,7 +306,7 @@ bool WritePsdLayerSection(CFileSeek& file, CMangaEngine& document, const std::ve
   BeBytes records;
   records.U16(uint32_t(count));
   for (int k = 0; k < count; ++k) {
-    CallbackStep(progress, k, count);
+    if (!CallbackStep(progress, k, count)) return false;
     AppendRecord(records, entries[size_t(k)]);
   }
 
@@ -332,7 +333,8 @@ bool WritePsdLayerSection(CFileSeek& file, CMangaEngine& document, const std::ve
         e.own = Combined(*e.layer, e.own.get());
         if (!e.own) return false;
       }
-      for (int c = 0; c < 4; ++c) CallbackStep(progress, step++, 4 * count);
+      for (int c = 0; c < 4; ++c)
+        if (!CallbackStep(progress, step++, 4 * count)) return false;
     }
     // The blocks keep their memory from group to group: handing it back
     // and taking new would fault fresh pages in on every save.

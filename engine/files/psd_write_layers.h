@@ -28,8 +28,9 @@ std::vector<int> PsdRecordOrder(const CMangaEngine& document);
 
 // Writes the layer and mask section of the entries (record order, top
 // first) at the file's position: lengths, records, channel data, padding
-// and an empty global mask. False when a section would pass 4 GiB; write
-// errors are left in the file object. The background layer (null for
+// and an empty global mask. False when a section would pass 4 GiB or the
+// progress callback answered false (cancel); write errors are left in the
+// file object. The background layer (null for
 // none) is the paper, not a layer colour: forcing black or white leaves it.
 bool WritePsdLayerSection(CFileSeek& file, CMangaEngine& document, const std::vector<int>& order,
                           const CSavePSDInfo& info, const CMangaLayer* background, ProgressCallback progress);

@@ -10,11 +10,13 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_layer_overlay.h"
+#include "engine/document/manga_vector.h"
 #include "engine/files/psd_read.h"
 #include "engine/files/psd_read_sections.h"
 #include "engine/files/psd_write.h"
 #include "engine/files/psd_write_layers.h"
 #include "tests/files/psd_test_support.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/file_bytes.h"
 
 namespace neet {
@@ -599,6 +601,103 @@ TEST(PsdWriteBytes, FilesKeepTheirBytes) {
     EXPECT_EQ(bytes.size(), c.size);
     EXPECT_EQ(Fnv1a(bytes), c.digest) << std::hex << Fnv1a(bytes);
   }
+}
+
+// Reports seen by the counting callback, and the report (counted from 1)
+// that answers false; 0 never cancels. Every report is let through the
+// 100 ms spacing, so that each place the writer reports is reached.
+int g_psdReports = 0;
+int g_psdCancelAt = 0;
+bool CountPsdReports(CProgressCallbackInfo) {
+  g_lastCallbacked = 0;
+  return ++g_psdReports != g_psdCancelAt;
+}
+
+// A cancel at any report, in the records, the channel data or the merged
+// picture of a layered file or in the rows of a flat one, stops the writer:
+// false, the target keeps its old bytes, nothing is left beside it, and the
+// document is restored. Reports answered with true change no byte.
+TEST(PsdWriteFailure, CancelLeavesTheOldFileAndTheDocument) {
+  const struct {
+    const char* what;
+    void (*build)(CMangaEngine&);
+  } cases[] = {
+      {"page on paper",
+       [](CMangaEngine& d) {
+         BuildPage(d);
+         d.SetCheckerBG(false);
+       }},
+      {"wide", BuildWidePage},
+      {"flat colour", [](CMangaEngine& d) { BuildFlat(d, layerType32); }},
+      {"flat grey", [](CMangaEngine& d) { BuildFlat(d, layerType8); }},
+      {"flat bits", [](CMangaEngine& d) { BuildFlat(d, layerType1); }},
+  };
+  TempDir dir;
+  const std::string target = dir.file("old.psd");
+  const std::vector<uint8_t> old = {'o', 'l', 'd'};
+  const auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator());
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMangaEngine doc(nullptr, nullptr);
+    c.build(doc);
+    const int layers = doc.LayerNum(), active = doc.ActiveIndex();
+    const std::string plain = dir.file("plain.psd");
+    ASSERT_TRUE(SavePSD(utf8_to_unicode(plain), &doc, nullptr, nullptr, nullptr, nullptr));
+    g_psdReports = 0;
+    g_psdCancelAt = 0;
+    ASSERT_TRUE(SavePSD(utf8_to_unicode(target), &doc, nullptr, nullptr, nullptr, CountPsdReports));
+    EXPECT_EQ(testing_support::ReadFileBytes(target), testing_support::ReadFileBytes(plain));
+    std::filesystem::remove(plain);
+    const int reports = g_psdReports;
+    ASSERT_GT(reports, 2);
+    for (const int at : {1, 2, reports / 2, reports - 1, reports}) {
+      SCOPED_TRACE(at);
+      ASSERT_TRUE(testing_support::WriteFileBytes(target, old));
+      g_psdReports = 0;
+      g_psdCancelAt = at;
+      EXPECT_FALSE(SavePSD(utf8_to_unicode(target), &doc, nullptr, nullptr, nullptr, CountPsdReports));
+      EXPECT_EQ(g_psdReports, at);
+      EXPECT_EQ(testing_support::ReadFileBytes(target), old);
+      EXPECT_EQ(entries(), 1);
+      EXPECT_EQ(doc.LayerNum(), layers);
+      EXPECT_EQ(doc.ActiveIndex(), active);
+    }
+  }
+}
+
+// A vector layer whose objects cannot be drawn for want of memory would go
+// into the file as an empty layer: the save fails instead, and the target
+// keeps what it held.
+TEST(PsdWriteFailure, VectorLayerWithoutMemoryToDrawItFailsTheSave) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer owns the heap";
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(2048, 300, layerType32));
+  int at = -1;
+  CMangaLayer* layer = doc.AddLayerVector(&at, false);
+  ASSERT_NE(layer, nullptr);
+  CMangaVector* box = doc.AddVector(layer, -1);
+  ASSERT_NE(box, nullptr);
+  box->SetRect(100, 50, 1800, 200);
+  box->prop.color = Bpp32(0xFF0000FFu);
+  TempDir dir;
+  const std::string target = dir.file("old.psd");
+  const std::vector<uint8_t> old = {'o', 'l', 'd'};
+  ASSERT_TRUE(testing_support::WriteFileBytes(target, old));
+  {
+    // The band the objects are drawn in (2048 × 256 pixels, 2 MiB) finds no
+    // memory; the merged picture's slices (1 MiB) do.
+    testing_support::AllocationProbe probe(size_t(3) << 19);
+    EXPECT_FALSE(SavePSD(utf8_to_unicode(target), &doc, nullptr, nullptr, nullptr, nullptr));
+  }
+  EXPECT_EQ(testing_support::ReadFileBytes(target), old);
+  // With the memory back the objects are in the file.
+  ASSERT_TRUE(SavePSD(utf8_to_unicode(target), &doc, nullptr, nullptr, nullptr, nullptr));
+  CMangaEngine back(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(utf8_to_unicode(target), &back, true, false, nullptr));
+  ASSERT_EQ(back.LayerNum(), 2);
+  EXPECT_EQ(Flatten(back).PixelGet(1000, 120), (TBpp32{255, 0, 0, 255}));
 }
 
 }  // namespace

@@ -255,13 +255,18 @@ TEST_F(ProjectFile, HostileFilesLoadWithinBoundsOrFailWithoutTrace) {
     std::string text;
     bool opens;
     bool missing;
+    // Why a file that fails does (the line where its XML goes wrong).
+    TProjectReadError error = projectReadOk;
+    int line = 0;
   };
   const std::vector<Case> cases = {
-      {"no root", "<Other begin=\"2\"/>", false, false},
-      {"not XML", "<Project begin=\"2\"", false, false},
-      {"empty", "", false, false},
-      {"UTF-16 with BOM", utf16, false, false},
-      {"100 000 pages", manyPages, false, false},
+      {"no root", "<Other begin=\"2\"/>", false, false, projectNoRoot},
+      {"not XML", "<Project begin=\"2\"", false, false, projectNotXml, 1},
+      {"unclosed on line 3", "<Project>\n<Page/>\n<Page filename=\"a.zrp/>\n</Project>", false, false, projectNotXml, 3},
+      {"empty", "", false, false, projectEmpty},
+      {"white space only", " \n\t\n", false, false, projectEmpty},
+      {"UTF-16 with BOM", utf16, false, false, projectNotXml, 1},
+      {"100 000 pages", manyPages, false, false, projectTooManyPages},
       {"dpi nan", "<Project dpi=\"nan\" type=\"2\"><Page/></Project>", true, false},
       {"dpi 1e309", "<Project dpi=\"1e309\"><Page/></Project>", true, false},
       {"dpi 0.5", "<Project dpi=\"0.5\"><Page/></Project>", true, false},
@@ -283,7 +288,10 @@ TEST_F(ProjectFile, HostileFilesLoadWithinBoundsOrFailWithoutTrace) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(WriteText(path, c.text));
     bool missing = !c.missing;
-    ASSERT_EQ(p.Open(W(path), &missing), c.opens);
+    TProjectReadFailure failure{projectTooLarge, -1};
+    ASSERT_EQ(p.Open(W(path), &missing, &failure), c.opens);
+    EXPECT_EQ(failure.error, c.error);
+    EXPECT_EQ(failure.line, c.line);
     if (!c.opens) {
       EXPECT_EQ(p.Path(), W(own));
       EXPECT_EQ(p.PageNum(), 2);
@@ -334,6 +342,39 @@ TEST_F(ProjectFile, SaveReportsWhatItCouldNotWrite) {
   bool missing = false;
   EXPECT_FALSE(p.Open(W(dir.file("nothing.zrps")), &missing));
   EXPECT_EQ(p.PageNum(), 1);
+}
+
+// A file is refused by its size or its place before it is read, saying so.
+TEST_F(ProjectFile, FilesNotReadSayWhy) {
+  CMangaProjectView p;
+  ASSERT_TRUE(p.SetPageNum(1));
+  const std::string large = dir.file("large.zrps");
+  ASSERT_TRUE(WriteText(large, "<Project/>"));
+  std::filesystem::resize_file(large, kProjectMaxFileBytes + 1);
+  const std::string folder = dir.file("folder.zrps");
+  std::filesystem::create_directory(folder);
+  const struct {
+    std::string path;
+    TProjectReadError error;
+  } cases[] = {
+      {dir.file("nothing.zrps"), projectNoFile},
+      {folder, projectNoFile},
+      {large, projectTooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    bool missing = true;
+    TProjectReadFailure failure;
+    EXPECT_FALSE(p.Open(W(c.path), &missing, &failure));
+    EXPECT_EQ(failure.error, c.error);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(p.PageNum(), 1);
+  }
+  // At the limit the file is read.
+  std::filesystem::resize_file(large, kProjectMaxFileBytes);
+  TProjectReadFailure failure;
+  p.Open(W(large), nullptr, &failure);
+  EXPECT_NE(failure.error, projectTooLarge);
 }
 
 }  // namespace

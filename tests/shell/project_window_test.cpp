@@ -152,6 +152,48 @@ TEST_F(ProjectWindowTest, OpeningShowsTheBookAndAFailedOpenKeepsIt) {
   EXPECT_TRUE(window.isVisible());
 }
 
+// A damaged project file is refused saying what is wrong with it, in the
+// interface's language, and the open book stays.
+TEST_F(ProjectWindowTest, ADamagedFileSaysWhatIsWrongWithIt) {
+  Open();
+  std::string manyPages = "<Project>";
+  for (int i = 0; i < 10000; ++i) manyPages += "<Page/>";
+  manyPages += "</Project>";
+  const struct {
+    int language;
+    std::string text;
+    std::wstring message;
+  } cases[] = {
+      {0, "<Project>\n<Page", L"ファイルの読み込みに失敗しました\n\nXML として正しくありません（2 行目）。"},
+      {1, "<Project>\n<Page", L"Failed to read the file\n\nThe file is not well-formed XML (line 2)."},
+      {2, "<Project>\n<Page", L"未能读取文件\n\n文件不是格式正确的 XML（第 2 行）。"},
+      {1, "<Book/>", L"Failed to read the file\n\nThe file holds no project (it has no Project element)."},
+      {1, "", L"Failed to read the file\n\nThe file is empty."},
+      {2, manyPages, L"未能读取文件\n\n页数过多（最多 9999 页）。"},
+  };
+  const std::wstring bad = Folder() + L"bad.zrps";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    neet::LanguageScope language(c.language);
+    QFile file(QString::fromStdWString(bad));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.text.data(), qint64(c.text.size()));
+    file.close();
+    services.messages.clear();
+    EXPECT_FALSE(form.OpenProject(bad, false, false));
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], c.message + L"\n\n" + bad);
+    EXPECT_EQ(window.Project().Path(), ProjectPath());
+    EXPECT_EQ(window.Project().PageNum(), 4);
+  }
+  // A file gone between the choice and the read says so.
+  neet::LanguageScope japanese(0);
+  services.messages.clear();
+  EXPECT_FALSE(window.OpenProjectFile(Folder() + L"gone.zrps"));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"ファイルの読み込みに失敗しました\n\nファイルが存在しません\n\n" + Folder() + L"gone.zrps");
+}
+
 // File > New Project is offered while the project window shows no book,
 // and the window exists from the start.
 TEST_F(ProjectWindowTest, NewProjectIsOfferedWhileTheWindowIsHidden) {

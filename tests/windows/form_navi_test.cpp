@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -65,8 +66,12 @@ TEST(FormNaviPanel, PressesWaitForALongOperationToEnd) {
     neet::LongOperationScope saving(true);
     QTest::mousePress(panel, Qt::LeftButton, {}, corner);
     QTest::mouseRelease(panel, Qt::LeftButton, {}, corner);
+    // QTest's double click is the double-click event alone; a hand
+    // releases the button after it.
     QTest::mouseDClick(panel, Qt::LeftButton, {}, corner);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, corner);
   }
+  EXPECT_FALSE(QGuiApplication::mouseButtons() & Qt::LeftButton) << "the left button is not left held";
   EXPECT_EQ(document.Centre(), before);
   EXPECT_TRUE(document.canvas.areas.empty());
   QTest::mousePress(panel, Qt::LeftButton, {}, corner);

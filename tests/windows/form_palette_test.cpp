@@ -262,7 +262,10 @@ TEST_F(FormPaletteTest, ASwatchAddedToALongSetScrollsIntoSight) {
 TEST_F(FormPaletteTest, DoubleClickEditsTheSwatchAndDeleteRemovesTheActiveOne) {
   AnswerEntry(QStringLiteral("dark blue"), "0", "0", "128");
   Hover(Cell(2));
+  // QTest's double click is the double-click event alone; a hand releases
+  // the button after it.
   QTest::mouseDClick(Grid(), Qt::LeftButton, {}, Cell(2));
+  QTest::mouseRelease(Grid(), Qt::LeftButton, {}, Cell(2));
   EXPECT_EQ(seenName, QStringLiteral("blue"));
   EXPECT_EQ(palette.Sets().Set(0)[2].name, L"dark blue");
   EXPECT_EQ(palette.Sets().Set(0)[2].color, Bpp32(0xff000080u));

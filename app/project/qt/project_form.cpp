@@ -81,6 +81,7 @@ constexpr int kStrProtected = 8;
 constexpr int kMainStrPageMissing = 12;
 constexpr int kMainStrLinkRemoved = 13;
 constexpr int kMainStrNoFile = 32;
+constexpr int kMainStrReadFailed = 34;
 constexpr int kMainStrSaveFailed = 46;
 // NewProjectStr row that names the page limit.
 constexpr int kNewProjectStrPageCount = 8;
@@ -91,6 +92,45 @@ enum TExportKind { kExportPSD, kExportWeb, kExportPrint };
 constexpr neet::TMessageRow kCloseUnsaved[] = {
     {0, {L"保存せずにプロジェクトを閉じますか？", L"Close the project without saving?", L"确定不保存就关闭项目吗?"}},
 };
+
+// What is wrong with a project file that could not be read, by
+// neet::TProjectReadError (a missing file says MainStr's "File does not
+// exist"). Qt's markers: %1 is the limit or the line.
+constexpr neet::TMessageRow kReadFailures[] = {
+    {neet::projectTooLarge,
+     {L"プロジェクトファイルとしては大きすぎます（%1 MB まで）。", L"The file is too large for a project file (at most %1 MB).",
+      L"文件太大，不是项目文件（最多 %1 MB）。"}},
+    {neet::projectEmpty, {L"ファイルが空です。", L"The file is empty.", L"文件为空。"}},
+    {neet::projectUnreadable,
+     {L"ファイルを開けないか、読み込み中にエラーが発生しました。", L"The file cannot be opened, or reading it failed.",
+      L"无法打开文件，或读取时出错。"}},
+    {neet::projectNotXml,
+     {L"XML として正しくありません（%1 行目）。", L"The file is not well-formed XML (line %1).",
+      L"文件不是格式正确的 XML（第 %1 行）。"}},
+    {neet::projectNoRoot,
+     {L"プロジェクトが含まれていません（Project 要素がありません）。",
+      L"The file holds no project (it has no Project element).", L"文件中没有项目（缺少 Project 元素）。"}},
+    {neet::projectTooManyPages,
+     {L"ページ数が多すぎます（%1 ページまで）。", L"The file lists too many pages (at most %1).",
+      L"页数过多（最多 %1 页）。"}},
+};
+
+// The message of a project file that could not be read: the failure, what
+// was wrong with the file, and its path.
+std::wstring ReadFailureText(const neet::TProjectReadFailure& failure, const std::wstring& path) {
+  QString reason;
+  if (failure.error == neet::projectNoFile) {
+    reason = QString::fromStdWString(MainStr(kMainStrNoFile));
+  } else {
+    reason = QString::fromStdWString(neet::MessageText(kReadFailures, failure.error, neet::SLocale()));
+    if (failure.error == neet::projectTooLarge) reason = reason.arg(neet::kProjectMaxFileBytes >> 20);
+    if (failure.error == neet::projectNotXml) reason = reason.arg(failure.line);
+    if (failure.error == neet::projectTooManyPages) reason = reason.arg(neet::kProjectMaxPages);
+  }
+  std::wstring text = MainStr(kMainStrReadFailed) + L"\n\n";
+  if (!reason.isEmpty()) text += reason.toStdWString() + L"\n\n";
+  return text + path;
+}
 
 // The export loops' documents, fonts, progress and printer: the program's.
 class WindowExportSink : public neet::ProjectExportSink {
@@ -314,10 +354,14 @@ bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
     return false;
   }
   bool missing = false;
-  if (!project_->Open(path, &missing)) {
+  neet::TProjectReadFailure failure;
+  if (!project_->Open(path, &missing, &failure)) {
     // The book stays, and so does the change let go for the book that was
-    // to replace it.
+    // to replace it. The user learns what is wrong with the file; the
+    // caller has nothing more to say.
     KeepUnsaved(letGo);
+    neet::ShowDialog(this, ReadFailureText(failure, path), neet::DT_EXCLAMATION, neet::DB_OK);
+    if (declined) *declined = true;
     return false;
   }
   unsaved_ = false;

@@ -109,6 +109,8 @@ class TFormProject : public platform::ToolWindow {
   // project (*declined set, false returned; nothing was written). An open
   // project with a change its file lacks goes through SaveBeforeClose
   // first; when the user keeps it, *declined is set and nothing changes.
+  // A file that cannot be read is reported here, saying what is wrong with
+  // it, and *declined is set as well: the caller has nothing to add.
   bool OpenProjectFile(const std::wstring& path, bool* declined = nullptr);
   // Opens a project just written by File > New Project, whose pages are to
   // start with layerType (the project file does not keep it); no page is
