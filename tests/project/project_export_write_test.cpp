@@ -434,7 +434,7 @@ TEST_F(ProjectWrite, CancelStopsTheRunAndKeepsThePagesWritten) {
         fs::remove(dir.path() / "p0.zrp");
       else
         MakePage(dir.path(), "p0.zrp", 300, 200);
-      cancelButton = CancelButton{out, ext, c.cancelAfter, c.cancelDuring + W(ext)};
+      cancelButton = CancelButton{out, ext, c.cancelAfter, c.cancelDuring + W(ext), L"", false};
       CancellableSink cancellable;
       const std::vector<int64_t> failed = web ? ExportProjectWeb(project, options, cancellable)
                                               : ExportProjectPSD(project, options, cancellable);
