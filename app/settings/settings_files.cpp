@@ -133,10 +133,20 @@ bool MergeStoreText(const std::string& before, const std::string& now, const std
     for (const tinyxml2::XMLElement* value = folder->FirstChildElement(); value; value = value->NextSiblingElement())
       if (!Find(nowValues, value->Name())) RemoveChildren(into, value->Name());
   }
+  // Text outside the root (stray bytes after it, which the parser lets
+  // through) would be printed as text that no parser reads back.
+  for (tinyxml2::XMLNode* node = diskDoc.FirstChild(); node;) {
+    tinyxml2::XMLNode* next = node->NextSibling();
+    if (node->ToText()) diskDoc.DeleteNode(node);
+    node = next;
+  }
   tinyxml2::XMLPrinter printer;
   diskDoc.Print(&printer);
   merged.assign(printer.CStr(), printer.CStrSize() > 0 ? static_cast<size_t>(printer.CStrSize() - 1) : 0);
-  return true;
+  // Whatever else the file found held: the next start must read what goes
+  // back, or this run's own store stays as written.
+  tinyxml2::XMLDocument check;
+  return check.Parse(merged.data(), merged.size()) == tinyxml2::XML_SUCCESS && check.FirstChildElement(kStoreRoot);
 }
 
 void OpenStore(neet::CConfigFile& store, const std::wstring& folder, const std::wstring& name,

@@ -136,7 +136,9 @@ bool TextToValue(const std::string& key, const std::string& type, const std::str
     return true;
   }
   if (type == kTypeStr) {
-    v.SetStr(key, text);
+    // What a save writes for it: the parser lets references to control
+    // characters through, which a save would replace.
+    v.SetStr(key, XmlSafeText(text));
     return true;
   }
   if (type == kTypeReal) {

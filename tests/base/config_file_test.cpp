@@ -356,6 +356,14 @@ TEST_F(ConfigFileTest, BadNamesAreLeftOutAndBadTextIsReplaced) {
   EXPECT_FALSE(ConfigGetNum(back, "Good", "two words", num));
   size_t index = 0;
   EXPECT_FALSE(back.FolderExists("<bad>", index));
+
+  // The parser lets a reference to a control character through; it reads
+  // as what a save would write for it, so a value read is one saved alike.
+  WriteText(dir_.file("ref.xml"), Settings("<Good><control type=\"str\" value=\"a&#5;z&#13;\"/></Good>"));
+  CConfigFile ref;
+  ASSERT_TRUE(ref.Open(Path("ref.xml")));
+  EXPECT_TRUE(ConfigGetStrW(ref, "Good", "control", text));
+  EXPECT_EQ(text, L"a\uFFFDz\r");
 }
 
 // The settings folder follows XDG_CONFIG_HOME, falls back to HOME/.config

@@ -165,6 +165,28 @@ TEST_F(SettingsFiles, TwoCopiesWritingTheStoreKeepEachOthersChanges) {
   EXPECT_TRUE(kept.empty());
 }
 
+// A file found at the close that holds stray bytes after its settings (a
+// hand edit, a write cut short over a longer file) is read for its values;
+// what the close writes back must still be a file the next start reads.
+TEST_F(SettingsFiles, StrayBytesAfterTheOtherCopysSettingsDoNotSpoilTheFileWritten) {
+  Write("config.xml", "<Config><MainWindow><JpegQuality type=\"num\" value=\"80\"/></MainWindow></Config>");
+  const std::wstring path = Folder() + L"config.xml";
+  neet::CConfigFile mine;
+  std::string asRead;
+  settings_files::OpenStore(mine, Folder(), L"config.xml", kept, asRead);
+  Write("config.xml",
+        "<Config><MainWindow><TailMode type=\"num\" value=\"1\"/></MainWindow></Config>\x92</Config>");
+  neet::ConfigSetNum(mine, "MainWindow", "JpegQuality", 55);
+  ASSERT_TRUE(settings_files::SaveStore(mine, asRead, path));
+  neet::CConfigFile read;
+  ASSERT_TRUE(read.Open(path)) << Read(dir.path() / "config.xml");
+  int32_t value = 0;
+  EXPECT_TRUE(neet::ConfigGetNum(read, "MainWindow", "JpegQuality", value));
+  EXPECT_EQ(value, 55);
+  EXPECT_TRUE(neet::ConfigGetNum(read, "MainWindow", "TailMode", value));
+  EXPECT_EQ(value, 1) << "the other copy's change survives";
+}
+
 TEST_F(SettingsFiles, TwoCopiesWritingShortcutsKeepEachOthersKeys) {
   // No file yet: both start from the defaults.
   CZarnipShortcut first, second;
