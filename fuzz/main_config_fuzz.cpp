@@ -29,6 +29,8 @@ std::vector<std::string> FuzzSeeds() {
       "<GridUnit type=\"num\" value=\"7\"/><SelectAnts type=\"bool\" value=\"false\"/></MainWindow>"
       "<Config><MRUFiles0 type=\"str\" value=\"\"/><MRUFiles1 type=\"str\" value=\"/a.zri\"/>"
       "<MRUFiles2 type=\"str\" value=\"/a.zri\"/></Config></Config>");
+  // Stray bytes after the root, which the parser lets through.
+  seeds.push_back("<Config><Meg type=\"num\" value=\"0\"/></Config>\x92</Config>");
   return seeds;
 }
 
