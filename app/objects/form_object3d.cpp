@@ -114,6 +114,7 @@ TFormObject3D::TFormObject3D(QWidget* parent) : platform::ModalDialog(parent) {
                  Qt::WindowCloseButtonHint);
   setSizeGripEnabled(false);
   pageWidth_ = kPageWidth;
+  pageHeight_ = kPageHeight;
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -338,8 +339,9 @@ void TFormObject3D::PlaceControls() {
   const int h = client_->height();
   formSurface_->setGeometry(0, 0, w, h);
   const int left = w - pageWidth_;
-  pageControl_->setGeometry(left, kPageTop, pageWidth_, kPageHeight);
-  const int barTop = kPageTop + kPageHeight - 1;
+  pageControl_->setGeometry(left, kPageTop, pageWidth_, pageHeight_);
+  listView_.top = kPageTop + pageHeight_;
+  const int barTop = kPageTop + pageHeight_ - 1;
   // Right against the list and wholly inside the window.
   scrollBar_->setGeometry(w - kScrollWidth, barTop, kScrollWidth,
                           std::max(0, h - barTop - kStatusHeight - kPanelHeight - 1));
@@ -440,7 +442,7 @@ std::wstring TFormObject3D::NextName(int entry, int kind) {
 
 void TFormObject3D::OnResize() {
   if (!ActDocument()) return;
-  const Layout l = ClientLayout(client_->width(), client_->height(), pageWidth_);
+  const Layout l = ClientLayout(client_->width(), client_->height(), pageWidth_, pageHeight_);
   viewWidth_ = l.viewWidth;
   viewHeight_ = l.viewHeight;
   QAction* overlay = Item("SceneOverlayItem");
@@ -470,7 +472,7 @@ void TFormObject3D::DrawToolStrip() {
 
 void TFormObject3D::UpdateDisplay() {
   if (viewWidth_ > 0 && viewHeight_ > 0) view_->Display(formSurface_);
-  const Layout l = ClientLayout(client_->width(), client_->height(), pageWidth_);
+  const Layout l = ClientLayout(client_->width(), client_->height(), pageWidth_, pageHeight_);
   if (l.listWidth > 0 && l.listHeight > 0) listView_.UpdateView(formSurface_);
   DrawToolStrip();
   toolStrip_.Display(formSurface_, client_->width() - pageWidth_, 0);
@@ -480,6 +482,7 @@ void TFormObject3D::OnShow() {
   // Before the caption fitting that follows: it then widens the page
   // control where a page needs more room, and the column follows it.
   ReserveValueLabels();
+  FitPageHeight();
   PlaceControls();
   OnResize();
   UpdateView();

@@ -167,6 +167,7 @@ class TFormObject3D : public platform::ModalDialog {
   // The side column's width: as designed, or wider where the pages' texts
   // need it under a larger desktop font.
   int PageWidth() const { return pageWidth_; }
+  int PageHeight() const { return pageHeight_; }
   int StatusKind() const { return statusKind_; }
   bool Pressed() const { return pressed_; }
   QString StatusText() const;
@@ -210,6 +211,9 @@ class TFormObject3D : public platform::ModalDialog {
   void ReserveValueLabels();
   // The page control grew for its texts: the side column takes its width.
   void WidenColumn();
+  // A larger font makes the tabs taller and leaves the pages less height:
+  // the pages grow down to keep their last row whole.
+  void FitPageHeight();
   void DrawToolStrip();
   // The end of InitScene and GetStyle: the edit mode, the close question
   // and the status line start afresh, the pages and the layout follow.
@@ -236,6 +240,7 @@ class TFormObject3D : public platform::ModalDialog {
   neet::CImage32 backdrop_;
 
   int pageWidth_ = 0;
+  int pageHeight_ = 0;
   int viewWidth_ = 0;
   int viewHeight_ = 0;
   int pointerX_ = 0;

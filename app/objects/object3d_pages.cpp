@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStringList>
+#include <QStyle>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -187,7 +189,7 @@ void TFormObject3D::BuildPages() {
   division(roof, "LabelRoofLong", "長辺の分割", "EditRoofDivLong", "UpDownRoofDivLong", kRowLong);
   division(roof, "LabelRoofShort", "短辺の分割", "EditRoofDivShort", "UpDownRoofDivShort", kRowShort);
   PageCaption(roof, "LabelRoofCenter", "中央", 4, kRowThird + 3);
-  trackBarRoofCenter_ = Bar(roof, "TrackBarRoofCenter", 0, 100, 50, 50, 50, kRowThird - 2, 96);
+  trackBarRoofCenter_ = Bar(roof, "TrackBarRoofCenter", 0, 100, 50, 50, 50, kRowThird - 3, 96);
   PageCaption(roof, "LabelRoofCenterValue", "0.5", 150, kRowThird + 3)->setMinimumWidth(30);
 
   QWidget* stairway = page("TabSheetStairway", "Stairway");
@@ -283,6 +285,20 @@ void TFormObject3D::ReserveValueLabels() {
     // label short of its text or reaching past the page for nothing.
     label->resize(std::max(label->minimumWidth(), label->sizeHint().width()), label->height());
   }
+}
+
+void TFormObject3D::FitPageHeight() {
+  const int frame = pageControl_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pageControl_);
+  const int room = kPageHeight - pageControl_->tabBar()->sizeHint().height() - 2 * frame;
+  int needed = 0;
+  for (int i = 0; i < pageControl_->count(); ++i)
+    for (QWidget* c : pageControl_->widget(i)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+      // A caption takes the height of its text, which it grows to on show.
+      const bool caption = qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c);
+      needed = std::max(needed, c->y() + std::max(c->height(), caption ? c->sizeHint().height() : 0));
+    }
+  pageHeight_ = std::max(pageHeight_, kPageHeight + needed - room);
 }
 
 void TFormObject3D::CameraTrackBarChange() {

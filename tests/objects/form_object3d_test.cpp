@@ -577,8 +577,9 @@ TEST_F(FormObject3DTest, ToolStripShowsTheModeClear) {
 }
 
 // Under a desktop font a third larger the pages' texts widen the side
-// column; the view keeps its width, and the tool strip and the object list
-// take their presses where they are now drawn.
+// column and the taller tabs lengthen the pages, so that every page shows
+// its rows whole; the view keeps its width, and the tool strip and the
+// object list take their presses where they are now drawn.
 TEST_F(FormObject3DTest, AWiderColumnTakesItsPressesWhereItIsDrawn) {
   const QFont saved = QApplication::font();
   QFont larger = saved;
@@ -593,6 +594,13 @@ TEST_F(FormObject3DTest, AWiderColumnTakesItsPressesWhereItIsDrawn) {
   EXPECT_EQ(editor.PageControl()->width(), column);
   EXPECT_EQ(editor.ViewWidth(), 681 - scene_editor::kPageWidth);
   EXPECT_EQ(editor.ViewWidth(), editor.Client()->width() - column);
+  QTabWidget* pages = editor.PageControl();
+  for (int i = 0; i < pages->count(); ++i) {
+    pages->setCurrentIndex(i);
+    QApplication::processEvents();
+    for (QWidget* c : pages->widget(i)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      EXPECT_LE(c->geometry().bottom(), pages->widget(i)->height() - 1) << c->objectName().toStdString();
+  }
 
   QWidget* surface = editor.FormSurface();
   const int left = editor.ViewWidth();
@@ -601,7 +609,7 @@ TEST_F(FormObject3DTest, AWiderColumnTakesItsPressesWhereItIsDrawn) {
   Mouse(surface, QEvent::MouseButtonRelease, left + 30, 5);
   EXPECT_EQ(editor.View().mode, 1);
   // The top row's visibility cell hides the box.
-  const int row = scene_editor::kPageTop + scene_editor::kPageHeight + 20;
+  const int row = scene_editor::kPageTop + editor.PageHeight() + 20;
   Mouse(surface, QEvent::MouseMove, left + 10, row);
   Mouse(surface, QEvent::MouseButtonPress, left + 10, row);
   Mouse(surface, QEvent::MouseButtonRelease, left + 10, row);

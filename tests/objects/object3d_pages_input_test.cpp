@@ -614,7 +614,7 @@ namespace object3d_pages_input_test {
 
 // What a page shows of each of its controls stays on the page in every
 // language, the widest value of a bar's label included, and at the designed
-// font the side column keeps its designed width.
+// font the side column keeps its designed size.
 TEST_F(PagesTest, EveryPageShowsItsControlsWholeInEveryLanguage) {
   QTemporaryDir dir;
   const QString model = dir.filePath(QStringLiteral("m.obj"));
@@ -647,6 +647,7 @@ TEST_F(PagesTest, EveryPageShowsItsControlsWholeInEveryLanguage) {
       }
     }
     EXPECT_EQ(e.PageWidth(), scene_editor::kPageWidth);
+    EXPECT_EQ(e.PageHeight(), scene_editor::kPageHeight);
     e.hide();
   }
   FormObject3D = &editor;
