@@ -113,6 +113,8 @@ TFormObject3D::TFormObject3D(QWidget* parent) : platform::ModalDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setSizeGripEnabled(false);
+  pageWidth_ = kPageWidth;
+  pageHeight_ = kPageHeight;
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -134,6 +136,7 @@ TFormObject3D::TFormObject3D(QWidget* parent) : platform::ModalDialog(parent) {
 
   BuildMenus();
   BuildPages();
+  pageControl_->installEventFilter(this);
 
   scrollBar_ = new QScrollBar(Qt::Vertical, client_);
   scrollBar_->setObjectName(QStringLiteral("ScrollBar"));
@@ -147,7 +150,6 @@ TFormObject3D::TFormObject3D(QWidget* parent) : platform::ModalDialog(parent) {
   panel_->setObjectName(QStringLiteral("Panel"));
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), panel_);
   bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
-  bitBtnOk_->setGeometry(kPageWidth - 85 - 8, (kPanelHeight - 25) / 2, 85, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetDefaultButton(bitBtnOk_);
   // OK applies the edit: nothing is left to ask about when closing.
@@ -190,7 +192,7 @@ TFormObject3D::TFormObject3D(QWidget* parent) : platform::ModalDialog(parent) {
   listView_.Initialize(scrollAdapter_.get(), kPageHeight + kPageTop);
   listView_.objects = &list_;
   listView_.scene = &scene_;
-  toolStrip_.Resize(kPageWidth, kToolHeight);
+  toolStrip_.Resize(pageWidth_, kToolHeight);
   view_ = std::make_unique<neet::CScene3DView>(&scene_);
   InstallHooks();
   statusKind_ = statusNormal;
@@ -336,14 +338,26 @@ void TFormObject3D::PlaceControls() {
   const int w = client_->width();
   const int h = client_->height();
   formSurface_->setGeometry(0, 0, w, h);
-  const int left = w - kPageWidth;
-  pageControl_->setGeometry(left, kPageTop, kPageWidth, kPageHeight);
-  const int barTop = kPageTop + kPageHeight - 1;
+  const int left = w - pageWidth_;
+  pageControl_->setGeometry(left, kPageTop, pageWidth_, pageHeight_);
+  listView_.top = kPageTop + pageHeight_;
+  const int barTop = kPageTop + pageHeight_ - 1;
   // Right against the list and wholly inside the window.
   scrollBar_->setGeometry(w - kScrollWidth, barTop, kScrollWidth,
                           std::max(0, h - barTop - kStatusHeight - kPanelHeight - 1));
-  panel_->setGeometry(left, h - kStatusHeight - kPanelHeight, kPageWidth, kPanelHeight);
+  panel_->setGeometry(left, h - kStatusHeight - kPanelHeight, pageWidth_, kPanelHeight);
+  bitBtnOk_->setGeometry(pageWidth_ - 85 - 8, (kPanelHeight - 25) / 2, 85, 25);
   statusBar_->setGeometry(0, h - kStatusHeight, w, kStatusHeight);
+}
+
+void TFormObject3D::WidenColumn() {
+  const int extra = pageControl_->width() - pageWidth_;
+  pageWidth_ = pageControl_->width();
+  toolStrip_.Resize(pageWidth_, kToolHeight);
+  // The view keeps its size: the window grows by what the column gained.
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(width() + extra, height());
+  PlaceControls();
+  if (isVisible()) OnResize();
 }
 
 bool TFormObject3D::IgnoreKeyMessage(const QObject* receiver, int virtualKey) const {
@@ -428,7 +442,7 @@ std::wstring TFormObject3D::NextName(int entry, int kind) {
 
 void TFormObject3D::OnResize() {
   if (!ActDocument()) return;
-  const Layout l = ClientLayout(client_->width(), client_->height());
+  const Layout l = ClientLayout(client_->width(), client_->height(), pageWidth_, pageHeight_);
   viewWidth_ = l.viewWidth;
   viewHeight_ = l.viewHeight;
   QAction* overlay = Item("SceneOverlayItem");
@@ -441,7 +455,7 @@ void TFormObject3D::OnResize() {
     }
   }
   if (viewWidth_ > 0 && viewHeight_ > 0) view_->OnResize(formSurface_, viewWidth_, viewHeight_);
-  listView_.left = client_->width() - kPageWidth;
+  listView_.left = client_->width() - pageWidth_;
   if (l.listWidth > 0 && l.listHeight > 0) listView_.OnResize(l.listWidth, l.listHeight);
   UpdateDisplay();
 }
@@ -458,13 +472,17 @@ void TFormObject3D::DrawToolStrip() {
 
 void TFormObject3D::UpdateDisplay() {
   if (viewWidth_ > 0 && viewHeight_ > 0) view_->Display(formSurface_);
-  const Layout l = ClientLayout(client_->width(), client_->height());
+  const Layout l = ClientLayout(client_->width(), client_->height(), pageWidth_, pageHeight_);
   if (l.listWidth > 0 && l.listHeight > 0) listView_.UpdateView(formSurface_);
   DrawToolStrip();
-  toolStrip_.Display(formSurface_, client_->width() - kPageWidth, 0);
+  toolStrip_.Display(formSurface_, client_->width() - pageWidth_, 0);
 }
 
 void TFormObject3D::OnShow() {
+  // Before the caption fitting that follows: it then widens the page
+  // control where a page needs more room, and the column follows it.
+  ReserveValueLabels();
+  FitPageHeight();
   PlaceControls();
   OnResize();
   UpdateView();

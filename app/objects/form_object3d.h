@@ -164,6 +164,10 @@ class TFormObject3D : public platform::ModalDialog {
   const neet::CImage32& Backdrop() const { return backdrop_; }
   int ViewWidth() const { return viewWidth_; }
   int ViewHeight() const { return viewHeight_; }
+  // The side column's width: as designed, or wider where the pages' texts
+  // need it under a larger desktop font.
+  int PageWidth() const { return pageWidth_; }
+  int PageHeight() const { return pageHeight_; }
   int StatusKind() const { return statusKind_; }
   bool Pressed() const { return pressed_; }
   QString StatusText() const;
@@ -202,6 +206,14 @@ class TFormObject3D : public platform::ModalDialog {
   void InstallHooks();
   // Places the controls anchored to the right and bottom for the client size.
   void PlaceControls();
+  // The value labels of the pages take the room of their widest value, so
+  // that the caption fitting on show makes room for it.
+  void ReserveValueLabels();
+  // The page control grew for its texts: the side column takes its width.
+  void WidenColumn();
+  // A larger font makes the tabs taller and leaves the pages less height:
+  // the pages grow down to keep their last row whole.
+  void FitPageHeight();
   void DrawToolStrip();
   // The end of InitScene and GetStyle: the edit mode, the close question
   // and the status line start afresh, the pages and the layout follow.
@@ -227,6 +239,8 @@ class TFormObject3D : public platform::ModalDialog {
   neet::CImageViewWin32 toolStrip_;
   neet::CImage32 backdrop_;
 
+  int pageWidth_ = 0;
+  int pageHeight_ = 0;
   int viewWidth_ = 0;
   int viewHeight_ = 0;
   int pointerX_ = 0;

@@ -212,6 +212,10 @@ bool TFormObject3D::event(QEvent* event) {
 
 bool TFormObject3D::eventFilter(QObject* watched, QEvent* event) {
   if (watched == formSurface_ && mouse_.Handle(event)) return true;
+  // The caption fitting on show widens the page control where a page's
+  // texts need it; laid out again at the designed width, the texts would be
+  // cut once more.
+  if (watched == pageControl_ && event->type() == QEvent::Resize && pageControl_->width() > pageWidth_) WidenColumn();
   if (watched == client_ && event->type() == QEvent::Resize) {
     PlaceControls();
     if (isVisible()) OnResize();

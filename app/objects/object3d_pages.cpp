@@ -9,12 +9,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStringList>
+#include <QStyle>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/objects/scene_editor_model.h"
 #include "app/objects/shown_whole.h"
@@ -91,6 +97,8 @@ bool ReadDivisions(neet::CObject3D* o, const QLineEdit* longEdit, const QLineEdi
   return true;
 }
 
+const QString kDegrees = QStringLiteral(" deg");
+
 const char* const kObjBoxes[3] = {"EditObjX", "EditObjY", "EditObjZ"};
 
 // A box's new number, shown from its start when the user is not typing in
@@ -104,7 +112,7 @@ void ShowPageNumber(QLineEdit* edit, const QString& text) {
 constexpr int kRowSize = 6, kRowLong = 34, kRowShort = 58, kRowThird = 82;
 // The division boxes hold up to four digits; what is left of the row after
 // their arrows is the plane's cell-size caption ("100 cm").
-constexpr int kDivEdit = 96, kDivEditWidth = 34, kDivArrows = kDivEdit + kDivEditWidth, kCellCaption = kDivArrows + 18;
+constexpr int kDivEdit = 90, kDivEditWidth = 34, kDivArrows = kDivEdit + kDivEditWidth, kCellCaption = kDivArrows + 18;
 
 void EnableAll(std::initializer_list<QWidget*> widgets, bool on) {
   for (QWidget* w : widgets)
@@ -158,12 +166,13 @@ void TFormObject3D::BuildPages() {
   comboBoxPlaneTemplate_->setCurrentIndex(-1);
 
   QWidget* camera = page("TabSheetCamera", "Camera");
+  // The bars leave their labels the room of their widest value ("-180 deg").
   PageCaption(camera, "LabelCameraAngle", "画角", 4, 9);
-  trackBarCameraAngle_ = Bar(camera, "TrackBarCameraAngle", 30, 130, 10, 90, 44, 4, 100);
-  PageCaption(camera, "LabelCameraAngleValue", "90 deg", 146, 9)->setMinimumWidth(40);
+  trackBarCameraAngle_ = Bar(camera, "TrackBarCameraAngle", 30, 130, 10, 90, 40, 4, 88);
+  PageCaption(camera, "LabelCameraAngleValue", "90 deg", 130, 9)->setMinimumWidth(40);
   PageCaption(camera, "LabelCameraRot", "回転", 4, 39);
-  trackBarCameraRot_ = Bar(camera, "TrackBarCameraRot", -180, 180, 30, 0, 44, 34, 100);
-  PageCaption(camera, "LabelCameraRotValue", "0 deg", 146, 39)->setMinimumWidth(40);
+  trackBarCameraRot_ = Bar(camera, "TrackBarCameraRot", -180, 180, 30, 0, 40, 34, 88);
+  PageCaption(camera, "LabelCameraRotValue", "0 deg", 130, 39)->setMinimumWidth(40);
   checkBoxDefaultCamera_ = new QCheckBox(QStringLiteral("標準カメラ"), camera);
   checkBoxDefaultCamera_->setObjectName(QStringLiteral("CheckBoxDefaultCamera"));
   checkBoxDefaultCamera_->setFocusPolicy(Qt::ClickFocus);
@@ -180,7 +189,7 @@ void TFormObject3D::BuildPages() {
   division(roof, "LabelRoofLong", "長辺の分割", "EditRoofDivLong", "UpDownRoofDivLong", kRowLong);
   division(roof, "LabelRoofShort", "短辺の分割", "EditRoofDivShort", "UpDownRoofDivShort", kRowShort);
   PageCaption(roof, "LabelRoofCenter", "中央", 4, kRowThird + 3);
-  trackBarRoofCenter_ = Bar(roof, "TrackBarRoofCenter", 0, 100, 50, 50, 50, kRowThird - 2, 96);
+  trackBarRoofCenter_ = Bar(roof, "TrackBarRoofCenter", 0, 100, 50, 50, 50, kRowThird - 3, 96);
   PageCaption(roof, "LabelRoofCenterValue", "0.5", 150, kRowThird + 3)->setMinimumWidth(30);
 
   QWidget* stairway = page("TabSheetStairway", "Stairway");
@@ -247,6 +256,49 @@ void TFormObject3D::BuildPages() {
     Redraw();
   });
   connect(comboBoxPlaneTemplate_, &QComboBox::activated, this, [this](int index) { PlaneTemplateSelect(index); });
+}
+
+void TFormObject3D::ReserveValueLabels() {
+  // A bar's label shows one of the bar's positions; a cell label the size
+  // of a grid cell, which the designed "100 cm" stands for.
+  auto positions = [](const platform::TrackBar* bar, bool ratio) {
+    QStringList texts;
+    for (int p = bar->Min(); p <= bar->Max(); ++p) texts << (ratio ? Number(p / 100.0, 2) : QString::number(p) + kDegrees);
+    return texts;
+  };
+  const std::pair<const char*, QStringList> labels[] = {
+      {"LabelCameraAngleValue", positions(trackBarCameraAngle_, false)},
+      {"LabelCameraRotValue", positions(trackBarCameraRot_, false)},
+      {"LabelRoofCenterValue", positions(trackBarRoofCenter_, true)},
+      {"LabelPlaneLongValue", {QStringLiteral("100 cm")}},
+      {"LabelPlaneShortValue", {QStringLiteral("100 cm")}},
+  };
+  for (const auto& [name, texts] : labels) {
+    QLabel* label = Label(name);
+    const QFontMetrics metrics(label->font());
+    // What the label adds around its text (margins, indent).
+    const int around = label->sizeHint().width() - metrics.horizontalAdvance(label->text());
+    int widest = 0;
+    for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
+    label->setMinimumWidth(widest + around);
+    // Sized for this font: a width taken under another would leave the
+    // label short of its text or reaching past the page for nothing.
+    label->resize(std::max(label->minimumWidth(), label->sizeHint().width()), label->height());
+  }
+}
+
+void TFormObject3D::FitPageHeight() {
+  const int frame = pageControl_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pageControl_);
+  const int room = kPageHeight - pageControl_->tabBar()->sizeHint().height() - 2 * frame;
+  int needed = 0;
+  for (int i = 0; i < pageControl_->count(); ++i)
+    for (QWidget* c : pageControl_->widget(i)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+      // A caption takes the height of its text, which it grows to on show.
+      const bool caption = qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c);
+      needed = std::max(needed, c->y() + std::max(c->height(), caption ? c->sizeHint().height() : 0));
+    }
+  pageHeight_ = std::max(pageHeight_, kPageHeight + needed - room);
 }
 
 void TFormObject3D::CameraTrackBarChange() {
@@ -433,8 +485,8 @@ void TFormObject3D::EffectCamera() {
   if (!o || o->kind != neet::prim3DCamera) return;
   scene_.viewAngle = trackBarCameraAngle_->Position();
   scene_.roll = neet::Rad(trackBarCameraRot_->Position());
-  Label("LabelCameraAngleValue")->setText(QString::number(trackBarCameraAngle_->Position()) + QStringLiteral(" deg"));
-  Label("LabelCameraRotValue")->setText(QString::number(trackBarCameraRot_->Position()) + QStringLiteral(" deg"));
+  Label("LabelCameraAngleValue")->setText(QString::number(trackBarCameraAngle_->Position()) + kDegrees);
+  Label("LabelCameraRotValue")->setText(QString::number(trackBarCameraRot_->Position()) + kDegrees);
   for (QLabel* l : {Label("LabelCameraAngleValue"), Label("LabelCameraRotValue")}) l->adjustSize();
   o->defaultCamera = checkBoxDefaultCamera_->isChecked();
   if (o->defaultCamera) list_.SetDefaultCamera(list_.current());

@@ -157,12 +157,12 @@ neet::NRECT AspectRect(const neet::NRECT& objectRect) {
   return neet::NRECT(0, 0, objectRect.w, objectRect.h);
 }
 
-Layout ClientLayout(int clientWidth, int clientHeight) {
+Layout ClientLayout(int clientWidth, int clientHeight, int pageWidth, int pageHeight) {
   Layout l;
-  l.viewWidth = std::max(0, clientWidth - kPageWidth);
+  l.viewWidth = std::max(0, clientWidth - pageWidth);
   l.viewHeight = std::max(0, clientHeight - kStatusHeight);
-  l.listWidth = kPageWidth - kScrollWidth;
-  l.listHeight = std::max(0, l.viewHeight - kPageHeight - kPanelHeight - kPageTop);
+  l.listWidth = std::max(0, pageWidth - kScrollWidth);
+  l.listHeight = std::max(0, l.viewHeight - pageHeight - kPanelHeight - kPageTop);
   return l;
 }
 

@@ -92,7 +92,9 @@ std::wstring CellLabel(double length, int division);
 neet::NRECT AspectRect(const neet::NRECT& objectRect);
 
 // The editor's client layout: the view left of the pages, the object list
-// below them. Every size is at least 0.
+// below them, the side column pageWidth wide and its pages pageHeight high
+// (as designed, more where a larger desktop font needs it). Every size is at
+// least 0.
 struct Layout {
   int viewWidth = 0;
   int viewHeight = 0;
@@ -105,6 +107,6 @@ inline constexpr int kPageTop = 20;
 inline constexpr int kStatusHeight = 19;
 inline constexpr int kPanelHeight = 34;
 inline constexpr int kScrollWidth = 17;
-Layout ClientLayout(int clientWidth, int clientHeight);
+Layout ClientLayout(int clientWidth, int clientHeight, int pageWidth = kPageWidth, int pageHeight = kPageHeight);
 
 }  // namespace scene_editor

@@ -118,7 +118,7 @@ class ModalAboveToolWindows : public QObject {
     if (!window) return false;
     if (event->type() == QEvent::Show) {
       if (!IsModalWindow(*widget)) return false;
-      KeepAboveActiveToolWindow(*widget, *window);
+      KeepAboveActiveWindow(*widget, *window);
       if (window->flags() & Qt::WindowStaysOnTopHint) return false;
       window->setFlags(window->flags() | Qt::WindowStaysOnTopHint);
       widget->setProperty(kRaisedProperty, true);
@@ -150,10 +150,14 @@ class ModalAboveToolWindows : public QObject {
   // or its raising as its menu closes, covered the dialog's buttons, and
   // raising the dialog from here was not obeyed. A transient window is kept
   // above the window it is transient for, so the modal window becomes
-  // transient for the active tool window while it is shown.
-  static void KeepAboveActiveToolWindow(QWidget& widget, QWindow& window) {
+  // transient for the active tool window while it is shown. The same holds
+  // for a modal window opened from another one (the 3D scene editor's
+  // property dialog, which belongs to the main window): tied to the main
+  // window, it opened under the modal window it was opened from, which then
+  // took no input.
+  static void KeepAboveActiveWindow(QWidget& widget, QWindow& window) {
     QWidget* active = QApplication::activeWindow();
-    if (!active || active == &widget || !qobject_cast<ToolWindow*>(active)) return;
+    if (!active || active == &widget || !(qobject_cast<ToolWindow*>(active) || IsModalWindow(*active))) return;
     QWindow* tool = active->windowHandle();
     if (!tool || window.transientParent() == tool) return;
     window.setTransientParent(tool);

@@ -87,9 +87,6 @@ class LargeFont : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(LargeFont, NoCaptionIsCutOnceTheWindowShows) {
-  // The 3D object window's side pages keep the width its scene list and
-  // tool strip are drawn for; their value labels are still cut there.
-  if (GetParam() == "TranslateObject3D") GTEST_SKIP() << "side pages of a fixed width";
   const auto translator = caption_test::Translators().find(GetParam());
   ASSERT_NE(translator, caption_test::Translators().end());
   for (int language : {0, 1, 2}) {

@@ -576,6 +576,56 @@ TEST_F(FormObject3DTest, ToolStripShowsTheModeClear) {
   editor.hide();
 }
 
+// Under a desktop font a third larger the pages' texts widen the side
+// column and the taller tabs lengthen the pages, so that every page shows
+// its rows whole; the view keeps its width, and the tool strip and the
+// object list take their presses where they are now drawn.
+TEST_F(FormObject3DTest, AWiderColumnTakesItsPressesWhereItIsDrawn) {
+  const QFont saved = QApplication::font();
+  QFont larger = saved;
+  larger.setPointSizeF(saved.pointSizeF() * 4 / 3);
+  QApplication::setFont(larger);
+  QApplication::processEvents();
+  editor.AddBox();
+  editor.show();
+  QApplication::processEvents();
+  const int column = editor.PageWidth();
+  EXPECT_GT(column, scene_editor::kPageWidth);
+  EXPECT_EQ(editor.PageControl()->width(), column);
+  EXPECT_EQ(editor.ViewWidth(), 681 - scene_editor::kPageWidth);
+  EXPECT_EQ(editor.ViewWidth(), editor.Client()->width() - column);
+  QTabWidget* pages = editor.PageControl();
+  for (int i = 0; i < pages->count(); ++i) {
+    pages->setCurrentIndex(i);
+    QApplication::processEvents();
+    for (QWidget* c : pages->widget(i)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      EXPECT_LE(c->geometry().bottom(), pages->widget(i)->height() - 1) << c->objectName().toStdString();
+  }
+
+  QWidget* surface = editor.FormSurface();
+  const int left = editor.ViewWidth();
+  Mouse(surface, QEvent::MouseMove, left + 30, 5);
+  Mouse(surface, QEvent::MouseButtonPress, left + 30, 5);
+  Mouse(surface, QEvent::MouseButtonRelease, left + 30, 5);
+  EXPECT_EQ(editor.View().mode, 1);
+  // The top row's visibility cell hides the box.
+  const int row = scene_editor::kPageTop + editor.PageHeight() + 20;
+  Mouse(surface, QEvent::MouseMove, left + 10, row);
+  Mouse(surface, QEvent::MouseButtonPress, left + 10, row);
+  Mouse(surface, QEvent::MouseButtonRelease, left + 10, row);
+  EXPECT_FALSE(editor.List().at(1)->visible);
+  EXPECT_TRUE(editor.List().at(0)->visible);
+  // A second showing keeps the column and the window as they are.
+  const QSize size = editor.size();
+  editor.hide();
+  editor.show();
+  QApplication::processEvents();
+  EXPECT_EQ(editor.PageWidth(), column);
+  EXPECT_EQ(editor.size(), size);
+  editor.hide();
+  QApplication::setFont(saved);
+}
+
 TEST_F(FormObject3DTest, PropertyDialogKeepsOrRestores) {
   editor.AddBox();
   neet::CObject3D* box = editor.List().Active();

@@ -23,6 +23,7 @@
 
 #include "app/lang/translators.h"
 #include "app/objects/form_object3d_property.h"
+#include "app/objects/scene_editor_model.h"
 #include "app/registry/window_registry.h"
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
@@ -612,8 +613,8 @@ TEST_F(PagesTest, LongNumbersShowTheirStart) {
 namespace object3d_pages_input_test {
 
 // What a page shows of each of its controls stays on the page in every
-// language: the pages do not grow with a longer caption, so whatever runs
-// past their edge is cut off.
+// language, the widest value of a bar's label included, and at the designed
+// font the side column keeps its designed size.
 TEST_F(PagesTest, EveryPageShowsItsControlsWholeInEveryLanguage) {
   QTemporaryDir dir;
   const QString model = dir.filePath(QStringLiteral("m.obj"));
@@ -629,6 +630,7 @@ TEST_F(PagesTest, EveryPageShowsItsControlsWholeInEveryLanguage) {
     e.show();
     const std::function<void()> adds[] = {[&] { e.AddBox(); },  [&] { e.AddRoof(); },
                                           [&] { e.AddStairway(); }, [&] { e.SaveCamera(); },
+                                          [&] { e.TrackBarCameraRot()->SetPosition(-180); },
                                           [&] { e.AddModelFile(model.toStdWString()); },
                                           // The stage's page: 364 x 273 in cells of 91 cm.
                                           [&] { e.List().SelectOnly(0); e.UpdateControl(); }};
@@ -644,6 +646,8 @@ TEST_F(PagesTest, EveryPageShowsItsControlsWholeInEveryLanguage) {
         EXPECT_LE(right, page->width()) << page->objectName().toStdString() << " " << c->objectName().toStdString();
       }
     }
+    EXPECT_EQ(e.PageWidth(), scene_editor::kPageWidth);
+    EXPECT_EQ(e.PageHeight(), scene_editor::kPageHeight);
     e.hide();
   }
   FormObject3D = &editor;

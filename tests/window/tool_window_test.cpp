@@ -287,10 +287,10 @@ TEST(ToolWindow, ModalWindowsStandAboveTheToolWindowsWhileShown) {
   EXPECT_FALSE(StaysOnTop(inner));
 }
 
-// Opened from a tool window's menu, a modal window is transient for that
-// tool window while shown, so the window manager keeps it above it; opened
-// from the main window it keeps the parent Qt gave it. Afterwards each goes
-// back to its own parent's window.
+// Opened from a tool window's menu, or from another modal window, a modal
+// window is transient for that window while shown, so the window manager
+// keeps it above it; opened from the main window it keeps the parent Qt gave
+// it. Afterwards each goes back to its own parent's window.
 TEST(ToolWindow, AModalWindowOpenedFromAToolWindowIsTransientForIt) {
   MainWindow main;
   main.show();
@@ -301,6 +301,8 @@ TEST(ToolWindow, AModalWindowOpenedFromAToolWindowIsTransientForIt) {
   dialog.setModal(true);
   QMessageBox box(QMessageBox::Warning, "t", "text", QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
+  platform::ModalDialog opener(&main);
+  opener.setModal(true);
   struct Case {
     const char* name;
     QWidget* active;
@@ -311,9 +313,13 @@ TEST(ToolWindow, AModalWindowOpenedFromAToolWindowIsTransientForIt) {
       {"dialog from the tool window", &tool, &dialog, tool.windowHandle(), main.windowHandle()},
       {"dialog from the main window", &main, &dialog, main.windowHandle(), main.windowHandle()},
       {"message box without a parent from the tool window", &tool, &box, tool.windowHandle(), nullptr},
+      {"dialog of the main window from another modal window", &opener, &dialog, nullptr, main.windowHandle()},
   };
-  for (const Case& c : cases) {
+  for (Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const bool opened = !c.active->isVisible();
+    if (opened) c.active->show();
+    if (!c.whileShown) c.whileShown = c.active->windowHandle();
     c.active->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == c.active; }));
     c.shown->show();
@@ -321,6 +327,7 @@ TEST(ToolWindow, AModalWindowOpenedFromAToolWindowIsTransientForIt) {
     EXPECT_EQ(c.shown->windowHandle()->transientParent(), c.whileShown);
     c.shown->hide();
     EXPECT_EQ(c.shown->windowHandle()->transientParent(), c.afterwards);
+    if (opened) c.active->hide();
   }
 }
 
