@@ -357,6 +357,7 @@ void CMangaEventBrush::EndStroke() {
   m_strokeLayer = nullptr;
   if (CMangaEngine* doc = Doc())
     if (CMangaAlign* align = doc->Align()) align->curveMatch = -1;
+  m_curveMatchIndex = -1;
 }
 
 void CMangaEventBrush::RestoreStroke(platform::ImageDisplay* window) {

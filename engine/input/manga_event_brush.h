@@ -30,6 +30,7 @@
 
 namespace neet {
 
+class CMangaAlign;
 class CMangaEvent;
 class CMangaLayer;
 
@@ -72,6 +73,9 @@ class CMangaEventBrush : private CMangaEngine::ActiveChangeListener {
   // 15 client pixels out triggers the parallel, crisscross or 3D redraw,
   // and that of a stroke pressed on a ray or circle ruler's centre.
   void SnapSample(platform::ImageDisplay* window, double& x, double& y);
+  // The subdivision the curve ruler's walk goes on from: the last match,
+  // found again in a layout made since (−1: a free search).
+  int CurveWalkStart(const CMangaAlign& align) const;
   // Decides the snap line of a parallel, crisscross or 3D ruler from the
   // stroke so far and repaints the stroke snapped.
   void BrushSnapRedraw(platform::ImageDisplay* window);
@@ -140,6 +144,10 @@ class CMangaEventBrush : private CMangaEngine::ActiveChangeListener {
   bool m_strokeOnMask = false;  // the running stroke paints the selection mask
   bool m_penStroke = false;     // the pen's tip started the running stroke
   bool m_draining = false;      // the close repeats the last sample
+  // The curve ruler's last match of this stroke: its index in the layout
+  // then, and the point (image pixels) it stood for.
+  int m_curveMatchIndex = -1;
+  double m_curveMatchX = 0, m_curveMatchY = 0;
   CMangaLayer* m_strokeLayer = nullptr;       // the layer the running stroke paints
   CMangaEngine* m_listened = nullptr;         // the document told to call BeforeActiveChange
   platform::ImageDisplay* m_window = nullptr;  // where the running stroke shows

@@ -36,6 +36,9 @@ constexpr double kSnapTrigger = 15.0;
 // Curve matches walk at most this many subdivisions from the last one.
 constexpr int kCurveWalk = 9;
 constexpr double kCurveReach = 100.0;  // client pixels
+// A subdivision this close (image pixels) to where it was matched is still
+// the same place on the curve: the layout only moved with the view.
+constexpr double kCurveLayoutSlack = 0.5;
 constexpr int kRedrawMargin = 8;
 // A press this close to the centre of a ray or circle ruler gives it no
 // direction or radius: at the centre itself every direction is alike, and
@@ -198,6 +201,35 @@ int CMangaEventBrush::NearestSnapCurveSubdiv(double* distance) const {
   return found;
 }
 
+int CMangaEventBrush::CurveWalkStart(const CMangaAlign& align) const {
+  const int last = align.curveMatch;
+  // Only a match of this stroke's is known as a place on the curve.
+  if (last < 0 || last != m_curveMatchIndex) return last;
+  const int n = static_cast<int>(align.curveShown.size());
+  const CMangaView& view = *m_hub->view;
+  auto imageDistance = [&](int i) {
+    double ix = 0, iy = 0;
+    view.ClientToImage(align.curveShown[size_t(i)].x, align.curveShown[size_t(i)].y, ix, iy);
+    return std::hypot(ix - m_curveMatchX, iy - m_curveMatchY);
+  };
+  if (last < n && imageDistance(last) <= kCurveLayoutSlack) return last;
+  // The subdivisions are laid out in client pixels, the more of them the
+  // larger the curve shows: a zoom under the stroke lays them out anew, and
+  // the index matched before names another place on the curve (the walk
+  // from it would carry the stroke along the curve ahead of the pointer).
+  // The walk goes on from where the stroke last was.
+  int nearest = -1;
+  double best = 0;
+  for (int i = 0; i < n; ++i) {
+    const double d = imageDistance(i);
+    if (nearest < 0 || d < best) {
+      best = d;
+      nearest = i;
+    }
+  }
+  return nearest;
+}
+
 void CMangaEventBrush::SnapSample(platform::ImageDisplay* window, double& x, double& y) {
   CMangaEngine& doc = *Doc();
   CMangaAlign* align = doc.Align();
@@ -242,7 +274,7 @@ void CMangaEventBrush::SnapSample(platform::ImageDisplay* window, double& x, dou
       // redraw of the other one) must not snap to that window's pixels.
       if (align->curveShownView && align->curveShownView != m_hub->view) ShowSnapCurve(*m_hub->view, *align);
       const int n = static_cast<int>(align->curveShown.size());
-      const int last = align->curveMatch;
+      const int last = CurveWalkStart(*align);
       double best = 9999800001.0;
       int found = -1;
       double fx = x, fy = y;
@@ -263,6 +295,9 @@ void CMangaEventBrush::SnapSample(platform::ImageDisplay* window, double& x, dou
         }
       }
       align->curveMatch = found;
+      m_curveMatchIndex = found;
+      m_curveMatchX = fx;
+      m_curveMatchY = fy;
       x = fx;
       y = fy;
       break;
