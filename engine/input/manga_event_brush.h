@@ -32,6 +32,7 @@ namespace neet {
 
 class CMangaAlign;
 class CMangaEvent;
+enum TMangaAlignBrush : int32_t;
 class CMangaLayer;
 
 class CMangaEventBrush : private CMangaEngine::ActiveChangeListener {
@@ -46,6 +47,11 @@ class CMangaEventBrush : private CMangaEngine::ActiveChangeListener {
   bool BrushIsOK() const;
   // The ruler snaps brush strokes and the brush figure is free-hand.
   bool DoSnap() const;
+  // The ruler's snap kind for the stroke: while a stroke runs, the one it
+  // began with (a kind chosen by a key under it, or snapping switched off,
+  // takes effect at the next stroke, as a tool chosen under a drag does),
+  // else the ruler's own.
+  TMangaAlignBrush SnapKind() const;
   // The stroke's sampling: merge filter, correction level, smoothing, Bezier.
   void SetBrushFeeling(bool lowLatency);
   // Chooses the renderer's drawing method and erase flag for a new stroke;
@@ -143,6 +149,7 @@ class CMangaEventBrush : private CMangaEngine::ActiveChangeListener {
   CBrushInfo* m_toolBrushAtStart = nullptr;  // the tool's brush when the running stroke began
   bool m_strokeOnMask = false;  // the running stroke paints the selection mask
   bool m_penStroke = false;     // the pen's tip started the running stroke
+  TMangaAlignBrush m_strokeSnap{};  // the ruler's snap kind when the running stroke began
   bool m_draining = false;      // the close repeats the last sample
   // The curve ruler's last match of this stroke: its index in the layout
   // then, and the point (image pixels) it stood for.

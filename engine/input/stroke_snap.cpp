@@ -48,8 +48,8 @@ constexpr double kCentreImageSlack = 1.5;
 constexpr double kCentreClientSlack = 5.0;
 
 // The centre of the vanishing-point, radial or circle ruler.
-CVector2<double> RulerCentre(const CMangaAlign& align) {
-  if (align.Brush() == alignBrushVanish) return {double(align.vanishCross.x), double(align.vanishCross.y)};
+CVector2<double> RulerCentre(const CMangaAlign& align, TMangaAlignBrush mode) {
+  if (mode == alignBrushVanish) return {double(align.vanishCross.x), double(align.vanishCross.y)};
   return {double(align.centerX), double(align.centerY)};
 }
 
@@ -100,8 +100,8 @@ void CMangaEventBrush::SnapPara(double x, double y, double* ox, double* oy) cons
 
 void CMangaEventBrush::SnapAroundCentre(double& x, double& y) const {
   const CMangaAlign& align = *Doc()->Align();
-  const CVector2<double> c = RulerCentre(align);
-  if (align.Brush() == alignBrushCircle) {
+  const CVector2<double> c = RulerCentre(align, SnapKind());
+  if (SnapKind() == alignBrushCircle) {
     const double b = Atan3(y - c.y, x - c.x);
     x = c.x + align.radius * std::cos(b);
     y = c.y + align.radius * std::sin(b);
@@ -234,7 +234,7 @@ void CMangaEventBrush::SnapSample(platform::ImageDisplay* window, double& x, dou
   CMangaEngine& doc = *Doc();
   CMangaAlign* align = doc.Align();
   if (!align || !DoSnap()) return;
-  const TMangaAlignBrush mode = align->Brush();
+  const TMangaAlignBrush mode = SnapKind();
   const CBrushStroke& stroke = m_hub->control->stroke;
   const bool late = mode == alignBrushParallel || mode == alignBrushCrisscross || mode == alignBrush3D;
   if (late && !snapRedrawDone && stroke.Count() >= 3) {
@@ -253,7 +253,7 @@ void CMangaEventBrush::SnapSample(platform::ImageDisplay* window, double& x, dou
     case alignBrushVanish:
     case alignBrushRadial:
     case alignBrushCircle: {
-      const CVector2<double> c = RulerCentre(*align);
+      const CVector2<double> c = RulerCentre(*align, mode);
       const CMangaView& view = *m_hub->view;
       if (!rayFromStroke && (std::hypot(m.pressImageX - c.x, m.pressImageY - c.y) < kCentreImageSlack ||
                              ClientDistance(view, m.pressImageX, m.pressImageY, c.x, c.y) < kCentreClientSlack)) {
@@ -333,7 +333,7 @@ void CMangaEventBrush::BrushSnapRedraw(platform::ImageDisplay* window) {
     strokeDirX = (b.x - a.x) / len;
     strokeDirY = (b.y - a.y) / len;
   }
-  const TMangaAlignBrush mode = align.Brush();
+  const TMangaAlignBrush mode = SnapKind();
   if (mode == alignBrush3D) {
     align.target3DLayer = align.target3DObject = align.target3DLine = -1;
     align.target3DVanish = align.target3DDirection = -1;

@@ -97,5 +97,51 @@ TEST_F(InterruptedStrokeTest, ACurveStrokeZoomedMidwayGoesOnFromThePointer) {
   }
 }
 
+
+// A snap kind chosen by its key under a stroke, or snapping switched off,
+// takes effect at the next stroke, as a tool chosen under a drag does: the
+// stroke lands as one drawn wholly under the kind it began with, without a
+// jump from the ruler's line to the pointer, and the next stroke snaps by
+// the new kind.
+TEST_F(InterruptedStrokeTest, ASnapKindChangedUnderAStrokeTakesEffectAtTheNext) {
+  align.angle = 0;
+  align.centerX = 40;
+  align.centerY = 228;
+  // A stroke slanting down from image (40, 100); midway, `change` runs.
+  const auto stroke = [this](const std::function<void()>& change) {
+    doc->LayerAt(layer32)->Image32().Clear();
+    doc->LayerCopy32().Clear();
+    const int steps = undo.EditCount();
+    MoveTo(40, 100);
+    DownAt(40, 100);
+    for (int x = 45; x <= 100; x += 5) MoveTo(x, 100 + (x - 40) / 4.0);
+    change();
+    for (int x = 105; x <= 160; x += 5) MoveTo(x, 100 + (x - 40) / 4.0);
+    UpAt(160, 130);
+    EXPECT_FALSE(hub.BrushEvent().running);
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_EQ(Pixels(doc->LayerCopy32()), Layer());
+    return Layer();
+  };
+  const struct {
+    const char* what;
+    TMangaAlignBrush from, to;
+  } cases[] = {
+      {"parallel switched off", alignBrushParallel, alignBrushNone},
+      {"parallel switched on", alignBrushNone, alignBrushParallel},
+      {"parallel to radial", alignBrushParallel, alignBrushRadial},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    align.SetBrush(c.from);
+    const std::vector<uint32_t> whole = stroke([] {});
+    const std::vector<uint32_t> changed = stroke([&] { align.SetBrush(c.to); });
+    EXPECT_EQ(changed, whole);
+    const std::vector<uint32_t> next = stroke([] {});
+    align.SetBrush(c.to);
+    EXPECT_EQ(next, stroke([] {}));
+  }
+}
+
 }  // namespace
 }  // namespace neet
