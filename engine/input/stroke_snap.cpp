@@ -272,7 +272,10 @@ void CMangaEventBrush::SnapSample(platform::ImageDisplay* window, double& x, dou
       // The shared curve is laid out by whichever document window drew it
       // last; a stroke in another window (the click that activates it, a
       // redraw of the other one) must not snap to that window's pixels.
-      if (align->curveShownView && align->curveShownView != m_hub->view) ShowSnapCurve(*m_hub->view, *align);
+      // Nor does a window lay it out once another snap kind is chosen,
+      // which this stroke still snaps by.
+      if ((align->curveShownView && align->curveShownView != m_hub->view) || align->Brush() != alignBrushCurve)
+        ShowSnapCurve(*m_hub->view, *align);
       const int n = static_cast<int>(align->curveShown.size());
       const int last = CurveWalkStart(*align);
       double best = 9999800001.0;

@@ -62,6 +62,13 @@ TEST_F(InterruptedStrokeTest, ACurveStrokeZoomedMidwayGoesOnFromThePointer) {
          t.hub.OnWheelDown(&t.display);
          t.hub.OnWheelDown(&t.display);
        }},
+      // The stroke keeps its ruler; the view no longer shows the curve.
+      {"snapping switched off, then zoomed out", 2.0,
+       [](InterruptedStrokeTest& t) {
+         t.align.SetBrush(alignBrushNone);
+         t.hub.OnWheelUp(&t.display);
+         t.hub.OnWheelUp(&t.display);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
