@@ -140,6 +140,14 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
       // never was); only the inside state follows it out.
       CheckCursorInside();
       return true;
+    case QEvent::WindowDeactivate:
+      // The button held on the canvas ends with the focus, its release
+      // going elsewhere. So does a pen stroke, which outlives a release:
+      // the pen, still down, would go on drawing behind the window that
+      // took the focus (a message box come up under it).
+      mouseOrder_.Handle(event);
+      if (event_.BrushEvent().running) EndInputLeftBehind();
+      return false;
     case QEvent::Enter:
       // Back over the canvas when a menu or dialog over it closes, the
       // pointer sends no move until it stirs: one at its place now keeps
@@ -370,6 +378,8 @@ void TMDIChild::EndInputLeftBehind() {
   // A pen still on the tablet keeps its stroke past the release.
   if (event_.BrushEvent().running) event_.BrushEvent().EndRunningStroke(Handle());
   UpdateCaption();
+  // The stroke's step is in the history now.
+  if (FormUndo) FormUndo->UpdateControl();
 }
 
 void TMDIChild::FormMouseWheelDown() {

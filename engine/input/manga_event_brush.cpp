@@ -84,7 +84,14 @@ bool CMangaEventBrush::BrushIsOK() const {
 bool CMangaEventBrush::DoSnap() const {
   const CMangaEngine* doc = Doc();
   const CMangaAlign* align = doc ? doc->Align() : nullptr;
-  return align && align->Brush() != alignBrushNone && m_hub->control && m_hub->control->brushMode == 0;
+  return align && SnapKind() != alignBrushNone && m_hub->control && m_hub->control->brushMode == 0;
+}
+
+TMangaAlignBrush CMangaEventBrush::SnapKind() const {
+  if (running) return m_strokeSnap;
+  const CMangaEngine* doc = Doc();
+  const CMangaAlign* align = doc ? doc->Align() : nullptr;
+  return align ? align->Brush() : alignBrushNone;
 }
 
 void CMangaEventBrush::SetBrushFeeling(bool lowLatency) {
@@ -155,7 +162,7 @@ bool CMangaEventBrush::SetBrushMethod(const TStrokePoint& point) {
 bool CMangaEventBrush::ValidKeyState() {
   const CMangaEngine* doc = Doc();
   const CMangaAlign* align = doc ? doc->Align() : nullptr;
-  if (align && align->Brush() == alignBrushCurve) {
+  if (align && SnapKind() == alignBrushCurve) {
     if (IsKeydown(platform::VK_CONTROL) || align->curve.empty()) return false;
     if (static_cast<uint32_t>(NTick() - align->curveTick) < kCurveSettleMs) return false;
   }
@@ -289,6 +296,7 @@ void CMangaEventBrush::BrushDraw(platform::ImageDisplay* window, TStrokePoint po
     }
     m_strokeOnMask = selectPen;
     m_penStroke = penDown;
+    m_strokeSnap = SnapKind();
     m_strokeLayer = selectPen ? nullptr : layer;
     doc->SetActiveChangeListener(this);
     m_listened = doc;
@@ -357,6 +365,7 @@ void CMangaEventBrush::EndStroke() {
   m_strokeLayer = nullptr;
   if (CMangaEngine* doc = Doc())
     if (CMangaAlign* align = doc->Align()) align->curveMatch = -1;
+  m_curveMatchIndex = -1;
 }
 
 void CMangaEventBrush::RestoreStroke(platform::ImageDisplay* window) {

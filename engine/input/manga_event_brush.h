@@ -30,7 +30,9 @@
 
 namespace neet {
 
+class CMangaAlign;
 class CMangaEvent;
+enum TMangaAlignBrush : int32_t;
 class CMangaLayer;
 
 class CMangaEventBrush : private CMangaEngine::ActiveChangeListener {
@@ -45,6 +47,11 @@ class CMangaEventBrush : private CMangaEngine::ActiveChangeListener {
   bool BrushIsOK() const;
   // The ruler snaps brush strokes and the brush figure is free-hand.
   bool DoSnap() const;
+  // The ruler's snap kind for the stroke: while a stroke runs, the one it
+  // began with (a kind chosen by a key under it, or snapping switched off,
+  // takes effect at the next stroke, as a tool chosen under a drag does),
+  // else the ruler's own.
+  TMangaAlignBrush SnapKind() const;
   // The stroke's sampling: merge filter, correction level, smoothing, Bezier.
   void SetBrushFeeling(bool lowLatency);
   // Chooses the renderer's drawing method and erase flag for a new stroke;
@@ -72,6 +79,9 @@ class CMangaEventBrush : private CMangaEngine::ActiveChangeListener {
   // 15 client pixels out triggers the parallel, crisscross or 3D redraw,
   // and that of a stroke pressed on a ray or circle ruler's centre.
   void SnapSample(platform::ImageDisplay* window, double& x, double& y);
+  // The subdivision the curve ruler's walk goes on from: the last match,
+  // found again in a layout made since (−1: a free search).
+  int CurveWalkStart(const CMangaAlign& align) const;
   // Decides the snap line of a parallel, crisscross or 3D ruler from the
   // stroke so far and repaints the stroke snapped.
   void BrushSnapRedraw(platform::ImageDisplay* window);
@@ -139,7 +149,12 @@ class CMangaEventBrush : private CMangaEngine::ActiveChangeListener {
   CBrushInfo* m_toolBrushAtStart = nullptr;  // the tool's brush when the running stroke began
   bool m_strokeOnMask = false;  // the running stroke paints the selection mask
   bool m_penStroke = false;     // the pen's tip started the running stroke
+  TMangaAlignBrush m_strokeSnap{};  // the ruler's snap kind when the running stroke began
   bool m_draining = false;      // the close repeats the last sample
+  // The curve ruler's last match of this stroke: its index in the layout
+  // then, and the point (image pixels) it stood for.
+  int m_curveMatchIndex = -1;
+  double m_curveMatchX = 0, m_curveMatchY = 0;
   CMangaLayer* m_strokeLayer = nullptr;       // the layer the running stroke paints
   CMangaEngine* m_listened = nullptr;         // the document told to call BeforeActiveChange
   platform::ImageDisplay* m_window = nullptr;  // where the running stroke shows

@@ -182,8 +182,7 @@ int CMangaEventBrush::Close(platform::ImageDisplay* window, TStrokePoint point, 
   }
   const CMangaAlign* align = doc->Align();
   if (!snapRedrawDone && DoSnap() && align &&
-      (align->Brush() == alignBrushParallel || align->Brush() == alignBrushCrisscross ||
-       align->Brush() == alignBrush3D)) {
+      (SnapKind() == alignBrushParallel || SnapKind() == alignBrushCrisscross || SnapKind() == alignBrush3D)) {
     BrushSnapRedraw(window);
     snapRedrawDone = true;
   }

@@ -36,6 +36,9 @@ constexpr double kSnapTrigger = 15.0;
 // Curve matches walk at most this many subdivisions from the last one.
 constexpr int kCurveWalk = 9;
 constexpr double kCurveReach = 100.0;  // client pixels
+// A subdivision this close (image pixels) to where it was matched is still
+// the same place on the curve: the layout only moved with the view.
+constexpr double kCurveLayoutSlack = 0.5;
 constexpr int kRedrawMargin = 8;
 // A press this close to the centre of a ray or circle ruler gives it no
 // direction or radius: at the centre itself every direction is alike, and
@@ -45,8 +48,8 @@ constexpr double kCentreImageSlack = 1.5;
 constexpr double kCentreClientSlack = 5.0;
 
 // The centre of the vanishing-point, radial or circle ruler.
-CVector2<double> RulerCentre(const CMangaAlign& align) {
-  if (align.Brush() == alignBrushVanish) return {double(align.vanishCross.x), double(align.vanishCross.y)};
+CVector2<double> RulerCentre(const CMangaAlign& align, TMangaAlignBrush mode) {
+  if (mode == alignBrushVanish) return {double(align.vanishCross.x), double(align.vanishCross.y)};
   return {double(align.centerX), double(align.centerY)};
 }
 
@@ -97,8 +100,8 @@ void CMangaEventBrush::SnapPara(double x, double y, double* ox, double* oy) cons
 
 void CMangaEventBrush::SnapAroundCentre(double& x, double& y) const {
   const CMangaAlign& align = *Doc()->Align();
-  const CVector2<double> c = RulerCentre(align);
-  if (align.Brush() == alignBrushCircle) {
+  const CVector2<double> c = RulerCentre(align, SnapKind());
+  if (SnapKind() == alignBrushCircle) {
     const double b = Atan3(y - c.y, x - c.x);
     x = c.x + align.radius * std::cos(b);
     y = c.y + align.radius * std::sin(b);
@@ -198,11 +201,40 @@ int CMangaEventBrush::NearestSnapCurveSubdiv(double* distance) const {
   return found;
 }
 
+int CMangaEventBrush::CurveWalkStart(const CMangaAlign& align) const {
+  const int last = align.curveMatch;
+  // Only a match of this stroke's is known as a place on the curve.
+  if (last < 0 || last != m_curveMatchIndex) return last;
+  const int n = static_cast<int>(align.curveShown.size());
+  const CMangaView& view = *m_hub->view;
+  auto imageDistance = [&](int i) {
+    double ix = 0, iy = 0;
+    view.ClientToImage(align.curveShown[size_t(i)].x, align.curveShown[size_t(i)].y, ix, iy);
+    return std::hypot(ix - m_curveMatchX, iy - m_curveMatchY);
+  };
+  if (last < n && imageDistance(last) <= kCurveLayoutSlack) return last;
+  // The subdivisions are laid out in client pixels, the more of them the
+  // larger the curve shows: a zoom under the stroke lays them out anew, and
+  // the index matched before names another place on the curve (the walk
+  // from it would carry the stroke along the curve ahead of the pointer).
+  // The walk goes on from where the stroke last was.
+  int nearest = -1;
+  double best = 0;
+  for (int i = 0; i < n; ++i) {
+    const double d = imageDistance(i);
+    if (nearest < 0 || d < best) {
+      best = d;
+      nearest = i;
+    }
+  }
+  return nearest;
+}
+
 void CMangaEventBrush::SnapSample(platform::ImageDisplay* window, double& x, double& y) {
   CMangaEngine& doc = *Doc();
   CMangaAlign* align = doc.Align();
   if (!align || !DoSnap()) return;
-  const TMangaAlignBrush mode = align->Brush();
+  const TMangaAlignBrush mode = SnapKind();
   const CBrushStroke& stroke = m_hub->control->stroke;
   const bool late = mode == alignBrushParallel || mode == alignBrushCrisscross || mode == alignBrush3D;
   if (late && !snapRedrawDone && stroke.Count() >= 3) {
@@ -221,7 +253,7 @@ void CMangaEventBrush::SnapSample(platform::ImageDisplay* window, double& x, dou
     case alignBrushVanish:
     case alignBrushRadial:
     case alignBrushCircle: {
-      const CVector2<double> c = RulerCentre(*align);
+      const CVector2<double> c = RulerCentre(*align, mode);
       const CMangaView& view = *m_hub->view;
       if (!rayFromStroke && (std::hypot(m.pressImageX - c.x, m.pressImageY - c.y) < kCentreImageSlack ||
                              ClientDistance(view, m.pressImageX, m.pressImageY, c.x, c.y) < kCentreClientSlack)) {
@@ -240,9 +272,12 @@ void CMangaEventBrush::SnapSample(platform::ImageDisplay* window, double& x, dou
       // The shared curve is laid out by whichever document window drew it
       // last; a stroke in another window (the click that activates it, a
       // redraw of the other one) must not snap to that window's pixels.
-      if (align->curveShownView && align->curveShownView != m_hub->view) ShowSnapCurve(*m_hub->view, *align);
+      // Nor does a window lay it out once another snap kind is chosen,
+      // which this stroke still snaps by.
+      if ((align->curveShownView && align->curveShownView != m_hub->view) || align->Brush() != alignBrushCurve)
+        ShowSnapCurve(*m_hub->view, *align);
       const int n = static_cast<int>(align->curveShown.size());
-      const int last = align->curveMatch;
+      const int last = CurveWalkStart(*align);
       double best = 9999800001.0;
       int found = -1;
       double fx = x, fy = y;
@@ -263,6 +298,9 @@ void CMangaEventBrush::SnapSample(platform::ImageDisplay* window, double& x, dou
         }
       }
       align->curveMatch = found;
+      m_curveMatchIndex = found;
+      m_curveMatchX = fx;
+      m_curveMatchY = fy;
       x = fx;
       y = fy;
       break;
@@ -298,7 +336,7 @@ void CMangaEventBrush::BrushSnapRedraw(platform::ImageDisplay* window) {
     strokeDirX = (b.x - a.x) / len;
     strokeDirY = (b.y - a.y) / len;
   }
-  const TMangaAlignBrush mode = align.Brush();
+  const TMangaAlignBrush mode = SnapKind();
   if (mode == alignBrush3D) {
     align.target3DLayer = align.target3DObject = align.target3DLine = -1;
     align.target3DVanish = align.target3DDirection = -1;

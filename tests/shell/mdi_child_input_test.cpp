@@ -889,6 +889,28 @@ TEST_F(PenInputTest, AStrokeEndedByThePenLeavingThinsOutAtItsEnd) {
   }
 }
 
+// A window that takes the focus while the pen draws (a message box come up
+// under it, another program) ends the stroke where it stood, as it ends a
+// mouse stroke: the pen, still down, going on towards that window draws
+// nothing behind it, and its late lift adds no step.
+TEST_F(PenInputTest, APenStrokeEndsWhenItsWindowLosesTheFocus) {
+  form.Tablet->Initialize(nullptr, 0);
+  const int steps = child->Undo()->EditCount();
+  Pen(QEvent::TabletPress, QPointF(At(20, 60)), 0.7);
+  for (int x = 21; x <= 80; ++x) Pen(QEvent::TabletMove, QPointF(At(x, 60)), 0.7);
+  ASSERT_TRUE(child->Hub()->BrushEvent().running);
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&form, &deactivate);
+  EXPECT_FALSE(child->Hub()->BrushEvent().running);
+  EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+
+  const std::vector<uint32_t> drawn = LayerPixels(*child->Core()->ActiveLayer());
+  for (int y = 61; y <= 150; ++y) Pen(QEvent::TabletMove, QPointF(At(80, y)), 0.7);
+  Pen(QEvent::TabletRelease, QPointF(At(80, 150)), 0.7);
+  EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), drawn);
+  EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+}
+
 // The reader opens before the settings are read; the mapping they hold
 // must still reach it, or the stroke filter of the standard mapping stays on
 // under a pen that the menu shows mapped to the primary display.
