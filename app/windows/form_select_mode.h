@@ -21,6 +21,11 @@ class ImageDisplayWidget;
 class TFormSelectMode : public ValueDialog {
   Q_OBJECT
  public:
+  // The opacities the settings keep, never invisible, never hiding the
+  // picture: the arrows stop there, so the number shown is the one kept.
+  static constexpr int kAlphaMin = 16;
+  static constexpr int kAlphaMax = 240;
+
   explicit TFormSelectMode(QWidget* parent = nullptr);
 
   // The settings command: fill, show, store on OK. Returns the modal result.
