@@ -34,10 +34,10 @@ namespace {
 
 constexpr int kMainStrTabletReady = 22;
 constexpr int kMainStrInitPositions = 29;
-// The overlay opacities the colour settings accept: never invisible, never
-// hiding the picture.
-constexpr int kOverlayAlphaMin = 16;
-constexpr int kOverlayAlphaMax = 240;
+// The overlay opacities the colour settings accept: those the dialog's
+// arrows keep to.
+constexpr int kOverlayAlphaMin = TFormSelectMode::kAlphaMin;
+constexpr int kOverlayAlphaMax = TFormSelectMode::kAlphaMax;
 
 }  // namespace
 

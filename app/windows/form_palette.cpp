@@ -36,6 +36,10 @@ namespace {
 constexpr char kPaletteSection[] = "PaletteWindow";
 constexpr int kDefaultHeight = 100;
 constexpr int kComboWidth = 58;
+// The name label starts right of the colour swatch; the set list, anchored
+// to the right edge, never comes further left than that.
+constexpr int kNameLeft = 66;
+constexpr int kMinimumWidth = kNameLeft + kComboWidth + 2;
 constexpr int kScrollBarWidth = 17;
 constexpr int kSaveFailedMessage = 2;
 
@@ -59,7 +63,7 @@ TFormPalette::TFormPalette(QWidget* mainWindow, std::wstring settingsFolder)
   setWindowTitle(NStr(0));
   setAttribute(Qt::WA_InputMethodEnabled, false);
   resize(kClientWidth, kClientHeight);
-  setMinimumSize(kClientWidth / 2, kPanelHeight + 20);
+  setMinimumSize(kMinimumWidth, kPanelHeight + 20);
 
   panel_ = new QWidget(this);
   panel_->setGeometry(0, 0, kClientWidth, kPanelHeight);
@@ -76,7 +80,7 @@ TFormPalette::TFormPalette(QWidget* mainWindow, std::wstring settingsFolder)
   paintBox_ = new platform::ImageDisplayWidget(panel_);
   paintBox_->setGeometry(44, 4, 18, 18);
   labelName_ = new QLabel(panel_);
-  labelName_->move(66, 6);
+  labelName_->move(kNameLeft, 6);
   comboBox_ = new QComboBox(panel_);
   comboBox_->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
   comboBox_->setGeometry(kClientWidth - kComboWidth - 2, 2, kComboWidth, 21);
@@ -179,11 +183,17 @@ void TFormPalette::UpdateControl() {
   speedButtonDelete_->setEnabled(enabled);
   const neet::CMangaPalette* active = grid_.ActivePalette();
   labelName_->setText(enabled && active ? neet::ToQString(active->name) : QString());
-  labelName_->adjustSize();
-  labelName_->setMaximumWidth(std::max(0, comboBox_->x() - labelName_->x() - 2));
+  FitNameLabel();
   const int pointed = grid_.PointedIndex();
   const std::vector<neet::CMangaPalette>& shown = ShownSet();
   setWindowTitle(pointed >= 0 && pointed < int(shown.size()) ? neet::ToQString(shown[pointed].name) : NStr(0));
+}
+
+// The name takes the room left of the set list, whatever width the window
+// had before: the bound is set first, as the label's size is held to it.
+void TFormPalette::FitNameLabel() {
+  labelName_->setMaximumWidth(std::max(0, comboBox_->x() - labelName_->x() - 2));
+  labelName_->adjustSize();
 }
 
 void TFormPalette::UpdateCombo() {
@@ -332,6 +342,7 @@ void TFormPalette::resizeEvent(QResizeEvent* event) {
   platform::ToolWindow::resizeEvent(event);
   panel_->setGeometry(0, 0, width(), kPanelHeight);
   comboBox_->move(width() - kComboWidth - 2, 2);
+  FitNameLabel();
   gridHost_->setGeometry(0, kPanelHeight, width(), std::max(height() - kPanelHeight, 1));
 }
 

@@ -92,6 +92,8 @@ class TFormPalette : public platform::ToolWindow {
   void FormMouseUp(int x, int y);
   void FormDblClick();
   void FormResize(int width, int height);
+  // The active swatch's name in the room the set list leaves it.
+  void FitNameLabel();
   void ComboBoxSelect(int index);
   // Fills the entry dialog from entry and, on OK, writes the dialog back
   // into it (channels up to the first that is not a whole number).

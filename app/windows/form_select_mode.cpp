@@ -18,9 +18,11 @@ constexpr QRect kAlpha2(89, 128, 145, 21);
 constexpr QRect kSwatch(89, 64, 17, 17);
 constexpr QRect kSwatch2(89, 156, 17, 17);
 
+// The scale runs 0..255; the arrow stays within the opacities kept.
 void SetUp(neet::CMultiTrackBar& slider, const QRect& r) {
   slider.InitPos(r.x(), r.y(), r.width(), r.height());
-  slider.InitRange(0, 255, 255);
+  slider.InitRange(0, 255, TFormSelectMode::kAlphaMax);
+  slider.SetMinOp(TFormSelectMode::kAlphaMin);
   slider.AddPos(255);
 }
 

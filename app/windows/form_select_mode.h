@@ -1,8 +1,8 @@
 #pragma once
 // TFormSelectMode: the colour and opacity that tint the canvas outside the
 // selection, and those of the quick mask shown while the selection pen is
-// used. Two owner-drawn opacity sliders (0..255) and two swatches that open
-// the colour chooser. The settings command fills it from the system and
+// used. Two owner-drawn opacity sliders (a scale of 0..255 whose arrows keep
+// to kAlphaMin..kAlphaMax) and two swatches that open the colour chooser. The settings command fills it from the system and
 // stores the values back only after OK (Execute).
 #include "engine/image/image_view.h"
 #include "engine/panels/track_bar.h"
@@ -21,6 +21,11 @@ class ImageDisplayWidget;
 class TFormSelectMode : public ValueDialog {
   Q_OBJECT
  public:
+  // The opacities the settings keep, never invisible, never hiding the
+  // picture: the arrows stop there, so the number shown is the one kept.
+  static constexpr int kAlphaMin = 16;
+  static constexpr int kAlphaMax = 240;
+
   explicit TFormSelectMode(QWidget* parent = nullptr);
 
   // The settings command: fill, show, store on OK. Returns the modal result.

@@ -120,6 +120,29 @@ TEST_F(FormPaletteTest, LeftPressChoosesTheDrawingColourRightClickTheBackgroundO
   EXPECT_EQ(colour.SwatchImage().PixelGet(30, 30), Bpp32(kGreen));  // the swatch pair shows it
 }
 
+// The window made as narrow as it goes hides the active swatch's name, and
+// the set list covers neither the name nor the colour swatch; made wide
+// again it shows the name whole at once, not after the pointer next moves.
+TEST_F(FormPaletteTest, TheActiveNameComesBackWholeWhenTheWindowWidens) {
+  palette.Sets().Set(0)[2].name = L"navy";
+  QTest::mouseClick(Grid(), Qt::LeftButton, {}, Cell(2));
+  const QLabel* name = palette.LabelName();
+  const int whole = name->sizeHint().width();
+  ASSERT_GE(name->width(), whole);
+  palette.resize(1, palette.height());
+  QCoreApplication::processEvents();
+  Hover(Cell(0));  // the pointer passing over the grid refreshes the controls
+  EXPECT_LT(name->width(), whole);
+  EXPECT_LE(name->geometry().right(), palette.ComboBox()->x());
+  EXPECT_LE(palette.ComboBox()->parentWidget()->findChild<platform::ImageDisplayWidget*>()->geometry().right(),
+            palette.ComboBox()->x());
+  palette.resize(TFormPalette::kClientWidth + 40, palette.height());
+  QCoreApplication::processEvents();
+  EXPECT_GE(name->width(), whole);
+  Hover(Cell(0));
+  EXPECT_GE(name->width(), whole);
+}
+
 TEST_F(FormPaletteTest, DraggingTheFirstSwatchOntoTheFourthShiftsAndChoosesIt) {
   Drag(0, 3);
   EXPECT_EQ(Colours(), (std::vector<uint32_t>{kGreen, kBlue, kGrey, kRed}));

@@ -47,24 +47,31 @@ class FormSelectModeTest : public ::testing::Test {
   TFormSelectMode form;
 };
 
-TEST_F(FormSelectModeTest, DraggingToTheLeftEndStoresZeroOnOk) {
+// The settings keep opacities of 16 to 240: an arrow dragged past either
+// end stops there and shows what OK then keeps.
+TEST_F(FormSelectModeTest, DraggingPastTheEndsShowsAndStoresTheOpacitiesKept) {
+  const auto drag = [&](int y, int fromX, int toX) {
+    QWidget* s = form.Surface();
+    QTest::mousePress(s, Qt::LeftButton, {}, QPoint(fromX, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(toX, y), s->mapToGlobal(QPointF(toX, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(s, &move);
+    QTest::mouseRelease(s, Qt::LeftButton, {}, QPoint(toX, y));
+  };
   ModalDialog::SetModalAnswer([&](ModalDialog&) {
     EXPECT_EQ(form.LabelAlpha()->text(), QStringLiteral("96"));
     EXPECT_EQ(form.LabelAlpha2()->text(), QStringLiteral("50"));
-    QWidget* s = form.Surface();
-    QTest::mousePress(s, Qt::LeftButton, {}, QPoint(180, 46));
-    QMouseEvent move(QEvent::MouseMove, QPointF(20, 46), s->mapToGlobal(QPointF(20, 46)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(s, &move);
-    QTest::mouseRelease(s, Qt::LeftButton, {}, QPoint(20, 46));
-    EXPECT_EQ(form.LabelAlpha()->text(), QStringLiteral("0"));
+    drag(46, 180, 20);
+    EXPECT_EQ(form.LabelAlpha()->text(), QStringLiteral("16"));
     EXPECT_EQ(form.LabelAlpha2()->text(), QStringLiteral("50"));  // the other slider stays
+    drag(138, 120, 280);
+    EXPECT_EQ(form.LabelAlpha2()->text(), QStringLiteral("240"));
     QTest::mouseClick(form.BitBtnOk(), Qt::LeftButton);
     return 0;
   });
   EXPECT_EQ(form.Execute(shell.system), platform::kModalOk);
-  EXPECT_EQ(shell.system.selectAlpha, 0);
-  EXPECT_EQ(shell.system.quickMaskAlpha, 50);
+  EXPECT_EQ(shell.system.selectAlpha, 16);
+  EXPECT_EQ(shell.system.quickMaskAlpha, 240);
   EXPECT_EQ(document.redraws, 1);
 }
 
