@@ -23,6 +23,7 @@
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/layer_transform.h"
 #include "engine/edit/manga_engine_packed.h"
+#include "engine/edit/manga_layer_packed.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/manga_undo_capture.h"
 #include "engine/edit/undo_redo_act.h"
@@ -238,11 +239,24 @@ bool CMangaMobile::CanLayerUpper() const { return engine->CanLayerUpper(); }
 bool CMangaMobile::CanLayerLower() const { return engine->CanLayerLower(); }
 bool CMangaMobile::CanLayerMerge() const { return engine->CanCombineLayer(); }
 
+// Not while another edit holds the lock and works on these layers. The
+// step is recorded only once the merge took, from the pair packed before
+// it: a merge that ran out of memory leaves both layers as they were, and
+// its step would bring a second copy of the upper layer back on undo.
 void CMangaMobile::LayerMergeDown() {
   const int i = engine->ActiveIndex();
-  if (Transforming() || i <= 0 || !Layer(i) || !Layer(i - 1) || !engine->CanCombineLayer()) return;
-  undo->PushUndoLayerMerge(Layer(i), i, Layer(i - 1), i - 1, false, "");
-  engine->CombineLower(i);
+  if (Transforming() || EventLocked() || i <= 0 || !Layer(i) || !Layer(i - 1) || !engine->CanCombineLayer()) return;
+  const CEventLockScope lock;
+  std::unique_ptr<CMangaLayerPacked> upper = PackLayer(*Layer(i));
+  std::unique_ptr<CMangaLayerPacked> lower = PackLayer(*Layer(i - 1));
+  if (!upper || !lower || !engine->CombineLower(i)) return;
+  TUndoData* record = undo->BeforePushed();
+  record->type = undoLayerMerge;
+  record->param1 = i;
+  record->param2 = i - 1;
+  record->layer = std::move(upper);
+  record->layer2 = std::move(lower);
+  undo->AfterPushed();
   view->AddDirty();
 }
 

@@ -98,7 +98,9 @@ class CMangaMobile {
   bool CanLayerLower() const;
   bool CanLayerMerge() const;
   // Merges the active layer into the one below, one undo step; only when
-  // the pair may be merged (CanLayerMerge).
+  // the pair may be merged (CanLayerMerge) and no other edit holds the
+  // lock. A merge that runs out of memory changes nothing and records no
+  // step.
   void LayerMergeDown();
   void LayerMergeFolder();
 

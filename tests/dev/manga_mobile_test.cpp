@@ -546,6 +546,54 @@ TEST_F(Mobile, MergeFolderWaitsForTheEditLock) {
   EXPECT_FALSE(EventLocked());
 }
 
+// Merge Down likewise: nothing under another edit, one step once it is free.
+TEST_F(Mobile, MergeDownWaitsForTheEditLock) {
+  m.AddLayer32();
+  Paint();
+  m.undo->Clear();
+  {
+    const CEventLockScope other;
+    m.LayerMergeDown();
+    EXPECT_TRUE(EventLocked());
+  }
+  EXPECT_EQ(m.engine->LayerNum(), 2);
+  EXPECT_EQ(UndoCount(), 0);
+  m.LayerMergeDown();
+  EXPECT_EQ(m.engine->LayerNum(), 1);
+  EXPECT_EQ(UndoCount(), 1);
+  EXPECT_FALSE(EventLocked());
+}
+
+// A merge short of memory either takes whole, with one step that brings
+// both layers back, or leaves both layers as they were with no step: never
+// a step whose undo adds a second copy of the upper layer or loses its ink.
+TEST_F(Mobile, MergeDownShortOfMemoryIsWholeOrNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  m.AddLayer8();
+  ASSERT_EQ(m.engine->LayerNum(), 2);
+  for (int y = 4; y < 20; ++y)
+    for (int x = 4; x < 30; ++x) Active().Image8().PixelSet(x, y, TBpp8(255));
+  Active().OnUpdate();
+  m.undo->Clear();
+  {
+    // A colour tile takes 64 KiB: the upper layer cannot be painted in its
+    // colour for the colour layer below.
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    m.LayerMergeDown();
+  }
+  if (m.engine->LayerNum() == 2) {
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_EQ(m.engine->LayerAt(1)->Image8().PixelGet(10, 10).v, 255);
+    return;
+  }
+  EXPECT_NE(m.engine->LayerAt(0)->Image32().PixelGet(10, 10).a, 0) << "the upper layer's ink is kept";
+  ASSERT_EQ(UndoCount(), 1);
+  m.Undo(nullptr);
+  ASSERT_EQ(m.engine->LayerNum(), 2);
+  EXPECT_EQ(m.engine->LayerAt(1)->Image8().PixelGet(10, 10).v, 255);
+  EXPECT_EQ(m.engine->LayerAt(0)->Image32().PixelGet(10, 10).a, 0);
+}
+
 // The outline follows a selection being dragged: the ants are drawn moved
 // by the drag, in whole pixels rounded down.
 TEST_F(Mobile, AntsFollowTheSelectionBeingDragged) {
