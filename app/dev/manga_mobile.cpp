@@ -157,10 +157,13 @@ void CMangaMobile::CanvasRotate(int kind) {
   double cx, cy;
   view->GetViewCenter(cx, cy);
   // Undo turns every layer back: recorded only once every layer turned.
-  if (kind >= 0 && kind < int(std::size(kTurns)) &&
-      ChangedOrPutBack(*engine, [&] { return engine->Rotate(kTurns[kind].code, nullptr); })) {
-    undo->PushUndoRotate(undoRotate, kTurns[kind].undo, "");
-    engine->Edit();
+  // Not under another edit that holds the lock and works on these layers.
+  if (kind >= 0 && kind < int(std::size(kTurns))) {
+    const CEventLockScope lock;
+    if (lock.Held() && ChangedOrPutBack(*engine, [&] { return engine->Rotate(kTurns[kind].code, nullptr); })) {
+      undo->PushUndoRotate(undoRotate, kTurns[kind].undo, "");
+      engine->Edit();
+    }
   }
   view->SetViewCenter(cx, cy);
 }
@@ -185,6 +188,8 @@ bool CMangaMobile::CanvasResize(int width, int height, int anchor) {
   if (Transforming() || width < 1 || height < 1) return false;
   if (!CMangaEngine::TrimOffset(engine->Width(), engine->Height(), width, height, anchor, nullptr, nullptr))
     return false;
+  const CEventLockScope lock;
+  if (!lock.Held()) return false;
   std::unique_ptr<CMangaEnginePacked> before =
       ChangedOrPutBack(*engine, [&] { return engine->Resize(width, height, anchor, nullptr); });
   if (!before) return false;
@@ -198,6 +203,8 @@ bool CMangaMobile::CanvasResolution(int width, int height, int dpi) {
   // As the Image Size command does: placed pictures scale with the pixels
   // around them, and texts and tones are drawn for the resolution taken.
   const int dpi0 = engine->Dpi();
+  const CEventLockScope lock;
+  if (!lock.Held()) return false;
   std::unique_ptr<CMangaEnginePacked> before = ChangedOrPutBack(*engine, [&] {
     engine->SetDpi(dpi);
     engine->KeepPicturesAcrossDpi(dpi0);

@@ -77,7 +77,8 @@ class CMangaMobile {
   void CanvasCrop();
   // anchor 0..8 (rows top, middle, bottom of columns left, centre, right);
   // false, with no undo step, for another anchor. Both refuse a side below
-  // 1 the same way.
+  // 1 the same way, and so do they and the turns while another edit holds
+  // the lock, as the document window's canvas commands do.
   bool CanvasResize(int width, int height, int anchor);
   bool CanvasResolution(int width, int height, int dpi);
   // A turn, crop, resize, resolution change or folder merge that runs out

@@ -178,6 +178,16 @@ TEST_F(Mobile, RefusedCanvasOperationsKeepTheHistory) {
          const CEventLockScope other;
          mm.CanvasCrop();
        }},
+      {"turn, mirror, resize or resample while another edit holds the lock",
+       [](CMangaMobile& mm) {
+         const CEventLockScope other;
+         mm.CanvasRotate(1);
+         mm.CanvasRotate(2);
+         EXPECT_FALSE(mm.CanvasResize(W * 2, H * 2, 4));
+         EXPECT_FALSE(mm.CanvasResolution(W * 2, H * 2, 600));
+         EXPECT_EQ(mm.engine->Dpi(), 300);
+         EXPECT_TRUE(EventLocked());
+       }},
       {"resize to an anchor outside 0..8",
        [](CMangaMobile& mm) {
          EXPECT_FALSE(mm.CanvasResize(10, 10, 9));
