@@ -468,8 +468,9 @@ template <class Apply>
 void CMangaMobile::ApplyFilter(bool takes8, Apply apply) {
   CMangaLayer* layer = engine->ActiveLayer();
   // The pixels under a pending transform are lifted out of the layer; a
-  // locked layer (or one in a locked folder) takes no filter.
-  if (!layer || Transforming() || engine->LayerLocked(engine->ActiveIndex())) return;
+  // locked layer (or one in a locked folder) takes no filter, nor does any
+  // layer while another edit holds the lock and works on it.
+  if (!layer || Transforming() || EventLocked() || engine->LayerLocked(engine->ActiveIndex())) return;
   const TLayerType type = layer->Type();
   if (type != layerType32 && !(type == layerType8 && takes8)) return;
   CFilterInfo info;

@@ -138,7 +138,8 @@ class CMangaMobile {
   // ---- Filters ----
   // Apply: on the active layer (32-bit and 8-bit; hue and lines 32-bit
   // only), inside the selection when there is one, one undo step; a layer
-  // of another kind, or a locked one, is left alone with no undo step.
+  // of another kind, or a locked one, is left alone with no undo step, and
+  // so is every layer while another edit holds the lock.
   void FilterGauss(float radius);
   void FilterMosaic(int size);  // cells of max(1, size)
   void FilterHue(int hue, int saturation, int value);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include <string>
 #include <tuple>
@@ -346,7 +347,8 @@ TEST_F(Mobile, FiltersByLayerDepth) {
 }
 
 // A locked layer, or one in a locked folder, keeps its pixels under every
-// filter, with no step, as in a document window.
+// filter, with no step, as in a document window; so does any layer while
+// another edit holds the lock.
 TEST_F(Mobile, FiltersLeaveLockedLayersAlone) {
   const std::pair<const char*, void (*)(CMangaMobile&)> filters[] = {
       {"gauss", [](CMangaMobile& mm) { mm.FilterGauss(3); }},
@@ -354,26 +356,34 @@ TEST_F(Mobile, FiltersLeaveLockedLayersAlone) {
       {"hue", [](CMangaMobile& mm) { mm.FilterHue(90, 100, 50); }},
       {"lines", [](CMangaMobile& mm) { mm.FilterLines(10, 64, 200); }},
       {"grey", [](CMangaMobile& mm) { mm.FilterSimple(0); }},
+      {"clouds", [](CMangaMobile& mm) { mm.FilterSimple(1); }},
   };
-  for (bool inFolder : {false, true}) {
+  enum Case { kLockedLayer, kLockedFolder, kEditLock };
+  for (Case c : {kLockedLayer, kLockedFolder, kEditLock}) {
     m.CanvasNew(W, H, 300);
     Paint();
     CMangaLayer* lock = &Active();
-    if (inFolder) {
+    if (c == kLockedFolder) {
       m.AddLayerFolder();
       lock = &Active();
       m.engine->LayerAt(0)->SetParentID(lock->ID());
       m.engine->SetActive(0);
     }
-    lock->SetLocked(true);
-    ASSERT_TRUE(m.engine->LayerLocked(0));
+    std::unique_ptr<CEventLockScope> other;
+    if (c == kEditLock) {
+      other = std::make_unique<CEventLockScope>();
+    } else {
+      lock->SetLocked(true);
+      ASSERT_TRUE(m.engine->LayerLocked(0));
+    }
     m.undo->Clear();
     const std::vector<uint32_t> before = Pixels(Active().Image32(), W, H);
     for (const auto& [name, run] : filters) {
       run(m);
-      EXPECT_EQ(Pixels(Active().Image32(), W, H), before) << name << inFolder;
+      EXPECT_EQ(Pixels(Active().Image32(), W, H), before) << name << int(c);
     }
-    EXPECT_EQ(UndoCount(), 0) << inFolder;
+    other.reset();
+    EXPECT_EQ(UndoCount(), 0) << int(c);
   }
 }
 
