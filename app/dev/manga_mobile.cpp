@@ -587,6 +587,8 @@ void CMangaMobile::BeginSelectTransform(int kind) {
   // would stay lifted until cancelled.
   const int index = engine->ActiveIndex();
   if (engine->LayerLocked(index) || !engine->LayerVisible(index)) return;
+  // Nor while another edit holds the lock and still writes the layer.
+  if (EventLocked()) return;
   switch (layer->Type()) {
     case layerType1:
       if (layer->Image1().AllocatedRect().IsNull()) return;
@@ -628,17 +630,18 @@ void CMangaMobile::DoneSelectTransform(int filter) {
 // ---- Undo ----
 
 // A step undone under a pending transform would change the layer its lifted
-// pixels go back into.
+// pixels go back into; one undone while another edit holds the lock would
+// write into tiles that edit is still changing.
 int CMangaMobile::Undo(platform::ImageDisplay* window) {
   int kind = -1;
-  if (Transforming()) return kind;
+  if (Transforming() || EventLocked()) return kind;
   UndoRedoAct(undoModeUndo, window, engine.get(), view.get(), undo.get(), &kind);
   return kind;
 }
 
 int CMangaMobile::Redo(platform::ImageDisplay* window) {
   int kind = -1;
-  if (Transforming()) return kind;
+  if (Transforming() || EventLocked()) return kind;
   UndoRedoAct(undoModeRedo, window, engine.get(), view.get(), undo.get(), &kind);
   return kind;
 }

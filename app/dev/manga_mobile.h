@@ -165,7 +165,8 @@ class CMangaMobile {
   // ---- Selection transform ----
   // 0 ordinary, 1 free corners, 2 free corners with perspective; nothing
   // while a transform runs, on a vector layer, an empty bitmap layer, or a
-  // locked or hidden layer (or one in a locked or hidden folder).
+  // locked or hidden layer (or one in a locked or hidden folder), or while
+  // another edit holds the lock.
   void BeginSelectTransform(int kind);
   bool CancelSelectTransform();
   // filter: 0 nearest, 1 bilinear, 2 bicubic. The transform ends either
@@ -173,7 +174,8 @@ class CMangaMobile {
   void DoneSelectTransform(int filter);
 
   // ---- Undo ----
-  // The kind of the record undone or redone; −1 for none.
+  // The kind of the record undone or redone; −1 for none, and while
+  // another edit holds the lock (nothing is stepped then).
   int Undo(platform::ImageDisplay* window);
   int Redo(platform::ImageDisplay* window);
   bool CanUndo() const;

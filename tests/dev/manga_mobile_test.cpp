@@ -657,6 +657,32 @@ TEST_F(Mobile, TransformNeedsPixelsAndBitmapLayer) {
   EXPECT_EQ(At(5, 5), 0xff000000u | 5 << 18 | 5 << 10);
 }
 
+// While another edit holds the lock, undo and redo step nothing and no
+// transform lifts the layer's pixels, as in a document window; once the
+// lock is free they work.
+TEST_F(Mobile, UndoRedoAndTransformWaitForTheEditLock) {
+  Paint();
+  m.SetLayerName(0, L"new");
+  {
+    const CEventLockScope other;
+    EXPECT_EQ(m.Undo(nullptr), -1);
+    m.BeginSelectTransform(0);
+  }
+  EXPECT_EQ(m.GetLayerName(0), L"new");
+  EXPECT_FALSE(m.view->floating->TransformMode());
+  EXPECT_GE(m.Undo(nullptr), 0);
+  EXPECT_NE(m.GetLayerName(0), L"new");
+  {
+    const CEventLockScope other;
+    EXPECT_EQ(m.Redo(nullptr), -1);
+  }
+  EXPECT_NE(m.GetLayerName(0), L"new");
+  EXPECT_GE(m.Redo(nullptr), 0);
+  EXPECT_EQ(m.GetLayerName(0), L"new");
+  m.BeginSelectTransform(0);
+  EXPECT_TRUE(m.CancelSelectTransform());
+}
+
 // A locked or hidden layer cannot take a transform back (applying it is
 // refused), so its pixels are never lifted: the document would be left
 // waiting on a transform that can only be cancelled.
