@@ -23,6 +23,7 @@
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/layer_transform.h"
 #include "engine/edit/manga_engine_packed.h"
+#include "engine/edit/manga_layer_packed.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/manga_undo_capture.h"
 #include "engine/edit/undo_redo_act.h"
@@ -156,10 +157,13 @@ void CMangaMobile::CanvasRotate(int kind) {
   double cx, cy;
   view->GetViewCenter(cx, cy);
   // Undo turns every layer back: recorded only once every layer turned.
-  if (kind >= 0 && kind < int(std::size(kTurns)) &&
-      ChangedOrPutBack(*engine, [&] { return engine->Rotate(kTurns[kind].code, nullptr); })) {
-    undo->PushUndoRotate(undoRotate, kTurns[kind].undo, "");
-    engine->Edit();
+  // Not under another edit that holds the lock and works on these layers.
+  if (kind >= 0 && kind < int(std::size(kTurns))) {
+    const CEventLockScope lock;
+    if (lock.Held() && ChangedOrPutBack(*engine, [&] { return engine->Rotate(kTurns[kind].code, nullptr); })) {
+      undo->PushUndoRotate(undoRotate, kTurns[kind].undo, "");
+      engine->Edit();
+    }
   }
   view->SetViewCenter(cx, cy);
 }
@@ -184,6 +188,8 @@ bool CMangaMobile::CanvasResize(int width, int height, int anchor) {
   if (Transforming() || width < 1 || height < 1) return false;
   if (!CMangaEngine::TrimOffset(engine->Width(), engine->Height(), width, height, anchor, nullptr, nullptr))
     return false;
+  const CEventLockScope lock;
+  if (!lock.Held()) return false;
   std::unique_ptr<CMangaEnginePacked> before =
       ChangedOrPutBack(*engine, [&] { return engine->Resize(width, height, anchor, nullptr); });
   if (!before) return false;
@@ -197,6 +203,8 @@ bool CMangaMobile::CanvasResolution(int width, int height, int dpi) {
   // As the Image Size command does: placed pictures scale with the pixels
   // around them, and texts and tones are drawn for the resolution taken.
   const int dpi0 = engine->Dpi();
+  const CEventLockScope lock;
+  if (!lock.Held()) return false;
   std::unique_ptr<CMangaEnginePacked> before = ChangedOrPutBack(*engine, [&] {
     engine->SetDpi(dpi);
     engine->KeepPicturesAcrossDpi(dpi0);
@@ -238,11 +246,24 @@ bool CMangaMobile::CanLayerUpper() const { return engine->CanLayerUpper(); }
 bool CMangaMobile::CanLayerLower() const { return engine->CanLayerLower(); }
 bool CMangaMobile::CanLayerMerge() const { return engine->CanCombineLayer(); }
 
+// Not while another edit holds the lock and works on these layers. The
+// step is recorded only once the merge took, from the pair packed before
+// it: a merge that ran out of memory leaves both layers as they were, and
+// its step would bring a second copy of the upper layer back on undo.
 void CMangaMobile::LayerMergeDown() {
   const int i = engine->ActiveIndex();
-  if (Transforming() || i <= 0 || !Layer(i) || !Layer(i - 1) || !engine->CanCombineLayer()) return;
-  undo->PushUndoLayerMerge(Layer(i), i, Layer(i - 1), i - 1, false, "");
-  engine->CombineLower(i);
+  if (Transforming() || EventLocked() || i <= 0 || !Layer(i) || !Layer(i - 1) || !engine->CanCombineLayer()) return;
+  const CEventLockScope lock;
+  std::unique_ptr<CMangaLayerPacked> upper = PackLayer(*Layer(i));
+  std::unique_ptr<CMangaLayerPacked> lower = PackLayer(*Layer(i - 1));
+  if (!upper || !lower || !engine->CombineLower(i)) return;
+  TUndoData* record = undo->BeforePushed();
+  record->type = undoLayerMerge;
+  record->param1 = i;
+  record->param2 = i - 1;
+  record->layer = std::move(upper);
+  record->layer2 = std::move(lower);
+  undo->AfterPushed();
   view->AddDirty();
 }
 
@@ -447,8 +468,9 @@ template <class Apply>
 void CMangaMobile::ApplyFilter(bool takes8, Apply apply) {
   CMangaLayer* layer = engine->ActiveLayer();
   // The pixels under a pending transform are lifted out of the layer; a
-  // locked layer (or one in a locked folder) takes no filter.
-  if (!layer || Transforming() || engine->LayerLocked(engine->ActiveIndex())) return;
+  // locked layer (or one in a locked folder) takes no filter, nor does any
+  // layer while another edit holds the lock and works on it.
+  if (!layer || Transforming() || EventLocked() || engine->LayerLocked(engine->ActiveIndex())) return;
   const TLayerType type = layer->Type();
   if (type != layerType32 && !(type == layerType8 && takes8)) return;
   CFilterInfo info;
@@ -565,6 +587,8 @@ void CMangaMobile::BeginSelectTransform(int kind) {
   // would stay lifted until cancelled.
   const int index = engine->ActiveIndex();
   if (engine->LayerLocked(index) || !engine->LayerVisible(index)) return;
+  // Nor while another edit holds the lock and still writes the layer.
+  if (EventLocked()) return;
   switch (layer->Type()) {
     case layerType1:
       if (layer->Image1().AllocatedRect().IsNull()) return;
@@ -606,17 +630,18 @@ void CMangaMobile::DoneSelectTransform(int filter) {
 // ---- Undo ----
 
 // A step undone under a pending transform would change the layer its lifted
-// pixels go back into.
+// pixels go back into; one undone while another edit holds the lock would
+// write into tiles that edit is still changing.
 int CMangaMobile::Undo(platform::ImageDisplay* window) {
   int kind = -1;
-  if (Transforming()) return kind;
+  if (Transforming() || EventLocked()) return kind;
   UndoRedoAct(undoModeUndo, window, engine.get(), view.get(), undo.get(), &kind);
   return kind;
 }
 
 int CMangaMobile::Redo(platform::ImageDisplay* window) {
   int kind = -1;
-  if (Transforming()) return kind;
+  if (Transforming() || EventLocked()) return kind;
   UndoRedoAct(undoModeRedo, window, engine.get(), view.get(), undo.get(), &kind);
   return kind;
 }

@@ -77,7 +77,8 @@ class CMangaMobile {
   void CanvasCrop();
   // anchor 0..8 (rows top, middle, bottom of columns left, centre, right);
   // false, with no undo step, for another anchor. Both refuse a side below
-  // 1 the same way.
+  // 1 the same way, and so do they and the turns while another edit holds
+  // the lock, as the document window's canvas commands do.
   bool CanvasResize(int width, int height, int anchor);
   bool CanvasResolution(int width, int height, int dpi);
   // A turn, crop, resize, resolution change or folder merge that runs out
@@ -98,7 +99,9 @@ class CMangaMobile {
   bool CanLayerLower() const;
   bool CanLayerMerge() const;
   // Merges the active layer into the one below, one undo step; only when
-  // the pair may be merged (CanLayerMerge).
+  // the pair may be merged (CanLayerMerge) and no other edit holds the
+  // lock. A merge that runs out of memory changes nothing and records no
+  // step.
   void LayerMergeDown();
   void LayerMergeFolder();
 
@@ -135,7 +138,8 @@ class CMangaMobile {
   // ---- Filters ----
   // Apply: on the active layer (32-bit and 8-bit; hue and lines 32-bit
   // only), inside the selection when there is one, one undo step; a layer
-  // of another kind, or a locked one, is left alone with no undo step.
+  // of another kind, or a locked one, is left alone with no undo step, and
+  // so is every layer while another edit holds the lock.
   void FilterGauss(float radius);
   void FilterMosaic(int size);  // cells of max(1, size)
   void FilterHue(int hue, int saturation, int value);
@@ -161,7 +165,8 @@ class CMangaMobile {
   // ---- Selection transform ----
   // 0 ordinary, 1 free corners, 2 free corners with perspective; nothing
   // while a transform runs, on a vector layer, an empty bitmap layer, or a
-  // locked or hidden layer (or one in a locked or hidden folder).
+  // locked or hidden layer (or one in a locked or hidden folder), or while
+  // another edit holds the lock.
   void BeginSelectTransform(int kind);
   bool CancelSelectTransform();
   // filter: 0 nearest, 1 bilinear, 2 bicubic. The transform ends either
@@ -169,7 +174,8 @@ class CMangaMobile {
   void DoneSelectTransform(int filter);
 
   // ---- Undo ----
-  // The kind of the record undone or redone; −1 for none.
+  // The kind of the record undone or redone; −1 for none, and while
+  // another edit holds the lock (nothing is stepped then).
   int Undo(platform::ImageDisplay* window);
   int Redo(platform::ImageDisplay* window);
   bool CanUndo() const;

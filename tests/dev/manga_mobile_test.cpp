@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include <string>
 #include <tuple>
@@ -178,6 +179,16 @@ TEST_F(Mobile, RefusedCanvasOperationsKeepTheHistory) {
          const CEventLockScope other;
          mm.CanvasCrop();
        }},
+      {"turn, mirror, resize or resample while another edit holds the lock",
+       [](CMangaMobile& mm) {
+         const CEventLockScope other;
+         mm.CanvasRotate(1);
+         mm.CanvasRotate(2);
+         EXPECT_FALSE(mm.CanvasResize(W * 2, H * 2, 4));
+         EXPECT_FALSE(mm.CanvasResolution(W * 2, H * 2, 600));
+         EXPECT_EQ(mm.engine->Dpi(), 300);
+         EXPECT_TRUE(EventLocked());
+       }},
       {"resize to an anchor outside 0..8",
        [](CMangaMobile& mm) {
          EXPECT_FALSE(mm.CanvasResize(10, 10, 9));
@@ -336,7 +347,8 @@ TEST_F(Mobile, FiltersByLayerDepth) {
 }
 
 // A locked layer, or one in a locked folder, keeps its pixels under every
-// filter, with no step, as in a document window.
+// filter, with no step, as in a document window; so does any layer while
+// another edit holds the lock.
 TEST_F(Mobile, FiltersLeaveLockedLayersAlone) {
   const std::pair<const char*, void (*)(CMangaMobile&)> filters[] = {
       {"gauss", [](CMangaMobile& mm) { mm.FilterGauss(3); }},
@@ -344,26 +356,34 @@ TEST_F(Mobile, FiltersLeaveLockedLayersAlone) {
       {"hue", [](CMangaMobile& mm) { mm.FilterHue(90, 100, 50); }},
       {"lines", [](CMangaMobile& mm) { mm.FilterLines(10, 64, 200); }},
       {"grey", [](CMangaMobile& mm) { mm.FilterSimple(0); }},
+      {"clouds", [](CMangaMobile& mm) { mm.FilterSimple(1); }},
   };
-  for (bool inFolder : {false, true}) {
+  enum Case { kLockedLayer, kLockedFolder, kEditLock };
+  for (Case c : {kLockedLayer, kLockedFolder, kEditLock}) {
     m.CanvasNew(W, H, 300);
     Paint();
     CMangaLayer* lock = &Active();
-    if (inFolder) {
+    if (c == kLockedFolder) {
       m.AddLayerFolder();
       lock = &Active();
       m.engine->LayerAt(0)->SetParentID(lock->ID());
       m.engine->SetActive(0);
     }
-    lock->SetLocked(true);
-    ASSERT_TRUE(m.engine->LayerLocked(0));
+    std::unique_ptr<CEventLockScope> other;
+    if (c == kEditLock) {
+      other = std::make_unique<CEventLockScope>();
+    } else {
+      lock->SetLocked(true);
+      ASSERT_TRUE(m.engine->LayerLocked(0));
+    }
     m.undo->Clear();
     const std::vector<uint32_t> before = Pixels(Active().Image32(), W, H);
     for (const auto& [name, run] : filters) {
       run(m);
-      EXPECT_EQ(Pixels(Active().Image32(), W, H), before) << name << inFolder;
+      EXPECT_EQ(Pixels(Active().Image32(), W, H), before) << name << int(c);
     }
-    EXPECT_EQ(UndoCount(), 0) << inFolder;
+    other.reset();
+    EXPECT_EQ(UndoCount(), 0) << int(c);
   }
 }
 
@@ -546,6 +566,54 @@ TEST_F(Mobile, MergeFolderWaitsForTheEditLock) {
   EXPECT_FALSE(EventLocked());
 }
 
+// Merge Down likewise: nothing under another edit, one step once it is free.
+TEST_F(Mobile, MergeDownWaitsForTheEditLock) {
+  m.AddLayer32();
+  Paint();
+  m.undo->Clear();
+  {
+    const CEventLockScope other;
+    m.LayerMergeDown();
+    EXPECT_TRUE(EventLocked());
+  }
+  EXPECT_EQ(m.engine->LayerNum(), 2);
+  EXPECT_EQ(UndoCount(), 0);
+  m.LayerMergeDown();
+  EXPECT_EQ(m.engine->LayerNum(), 1);
+  EXPECT_EQ(UndoCount(), 1);
+  EXPECT_FALSE(EventLocked());
+}
+
+// A merge short of memory either takes whole, with one step that brings
+// both layers back, or leaves both layers as they were with no step: never
+// a step whose undo adds a second copy of the upper layer or loses its ink.
+TEST_F(Mobile, MergeDownShortOfMemoryIsWholeOrNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  m.AddLayer8();
+  ASSERT_EQ(m.engine->LayerNum(), 2);
+  for (int y = 4; y < 20; ++y)
+    for (int x = 4; x < 30; ++x) Active().Image8().PixelSet(x, y, TBpp8(255));
+  Active().OnUpdate();
+  m.undo->Clear();
+  {
+    // A colour tile takes 64 KiB: the upper layer cannot be painted in its
+    // colour for the colour layer below.
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    m.LayerMergeDown();
+  }
+  if (m.engine->LayerNum() == 2) {
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_EQ(m.engine->LayerAt(1)->Image8().PixelGet(10, 10).v, 255);
+    return;
+  }
+  EXPECT_NE(m.engine->LayerAt(0)->Image32().PixelGet(10, 10).a, 0) << "the upper layer's ink is kept";
+  ASSERT_EQ(UndoCount(), 1);
+  m.Undo(nullptr);
+  ASSERT_EQ(m.engine->LayerNum(), 2);
+  EXPECT_EQ(m.engine->LayerAt(1)->Image8().PixelGet(10, 10).v, 255);
+  EXPECT_EQ(m.engine->LayerAt(0)->Image32().PixelGet(10, 10).a, 0);
+}
+
 // The outline follows a selection being dragged: the ants are drawn moved
 // by the drag, in whole pixels rounded down.
 TEST_F(Mobile, AntsFollowTheSelectionBeingDragged) {
@@ -587,6 +655,32 @@ TEST_F(Mobile, TransformNeedsPixelsAndBitmapLayer) {
   EXPECT_TRUE(m.CancelSelectTransform());
   EXPECT_FALSE(m.CancelSelectTransform());
   EXPECT_EQ(At(5, 5), 0xff000000u | 5 << 18 | 5 << 10);
+}
+
+// While another edit holds the lock, undo and redo step nothing and no
+// transform lifts the layer's pixels, as in a document window; once the
+// lock is free they work.
+TEST_F(Mobile, UndoRedoAndTransformWaitForTheEditLock) {
+  Paint();
+  m.SetLayerName(0, L"new");
+  {
+    const CEventLockScope other;
+    EXPECT_EQ(m.Undo(nullptr), -1);
+    m.BeginSelectTransform(0);
+  }
+  EXPECT_EQ(m.GetLayerName(0), L"new");
+  EXPECT_FALSE(m.view->floating->TransformMode());
+  EXPECT_GE(m.Undo(nullptr), 0);
+  EXPECT_NE(m.GetLayerName(0), L"new");
+  {
+    const CEventLockScope other;
+    EXPECT_EQ(m.Redo(nullptr), -1);
+  }
+  EXPECT_NE(m.GetLayerName(0), L"new");
+  EXPECT_GE(m.Redo(nullptr), 0);
+  EXPECT_EQ(m.GetLayerName(0), L"new");
+  m.BeginSelectTransform(0);
+  EXPECT_TRUE(m.CancelSelectTransform());
 }
 
 // A locked or hidden layer cannot take a transform back (applying it is
