@@ -2,8 +2,9 @@
 // TFormSelectMode: the colour and opacity that tint the canvas outside the
 // selection, and those of the quick mask shown while the selection pen is
 // used. Two owner-drawn opacity sliders (a scale of 0..255 whose arrows keep
-// to kAlphaMin..kAlphaMax) and two swatches that open the colour chooser. The settings command fills it from the system and
-// stores the values back only after OK (Execute).
+// to kAlphaMin..kAlphaMax) and two swatches that open the colour chooser.
+// The settings command fills it from the system and stores the values back
+// only after OK (Execute).
 #include "engine/image/image_view.h"
 #include "engine/panels/track_bar.h"
 
