@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "app/settings/zarnip_shortcut.h"
 #include "engine/base/config_file.h"
@@ -183,6 +184,22 @@ bool SaveStore(const neet::CConfigFile& store, const std::string& asRead, const 
   std::string merged;
   if (!MergeStoreText(asRead, ReadBytes(path), onDisk, merged)) return true;
   return WriteBytes(merged, path);
+}
+
+bool TakeBaseline(const neet::CConfigFile& written, const std::wstring& folder, const std::wstring& name,
+                  std::string& asRead) {
+  if (!asRead.empty()) return true;
+  // A name of this run's own: two copies starting together each read their
+  // own text.
+  std::wstring scratch;
+  if (!neet::FreeFileName(folder, name + L".start", L"", scratch)) return false;
+  const std::wstring path = folder + scratch;
+  const bool saved = written.Save(path);
+  std::string text = saved ? ReadBytes(path) : std::string();
+  neet::NRemoveFile(path);
+  if (text.empty()) return false;
+  asRead = std::move(text);
+  return true;
 }
 
 bool SaveShortcuts(const CZarnipShortcut& table, const std::wstring& path) {

@@ -40,6 +40,15 @@ void OpenShortcuts(CZarnipShortcut& table, const std::wstring& folder, const std
 // values this run changed, added or removed against asRead put over it.
 // False when the file could not be written.
 bool SaveStore(const neet::CConfigFile& store, const std::string& asRead, const std::wstring& path);
+// A file there was none of at start (or one moved aside) gives the close
+// nothing to tell this run's changes from another copy's by: every value
+// would go over the file, defaults too. So the text `written` saves as, the
+// store as this run's windows would write it once they have all read their
+// settings, becomes asRead when asRead is empty. It is saved once into a
+// file of its own in folder (removed at once), as CConfigFile gives its
+// text only so. False, asRead untouched, when that file cannot be written.
+bool TakeBaseline(const neet::CConfigFile& written, const std::wstring& folder, const std::wstring& name,
+                  std::string& asRead);
 // The same for the shortcut file: the keys of the entries whose key or
 // flags differ from the table's asRead go over the file as it is now.
 bool SaveShortcuts(const CZarnipShortcut& table, const std::wstring& path);

@@ -217,6 +217,9 @@ int main(int argc, char* argv[]) {
     if (!neet::ConfigGetNum(mainForm.MainConfig.config, "BrushWindow", "Left", brushLeft)) formBrush.InitWindowPos();
     formBrushControl.InitWindowPos();
   }
+  // Every window has read its settings: what the close compares with when
+  // a settings file was not there to read.
+  mainForm.TakeSettingsBaseline();
 
   handoverServer.SetHandlers([&mainForm](const std::wstring& path) { mainForm.OpenHandedOver(path); },
                              [&mainForm] { mainForm.RaiseHandedOver(); });

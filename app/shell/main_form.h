@@ -530,6 +530,16 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // Each window's settings into the store, then the settings files and
   // lists to disk; the paths that could not be written.
   std::vector<std::wstring> WriteSettings();
+  // Each window's settings into store. With failed, the windows with files
+  // of their own (brush lists, palettes, page styles) write them too, and
+  // the paths that could not be written are appended; without, no file is
+  // touched and the palette, which writes its settings only with its files,
+  // is left out.
+  void SaveAllWindows(neet::CConfigFile& store, std::vector<std::wstring>* failed);
+  // Once every window has read its settings at start: a settings store
+  // that had no file then takes, as what the close compares with, the text
+  // it would be written as now (settings_files::TakeBaseline).
+  void TakeSettingsBaseline();
 
   // Ends that do not come through Quit. Every one runs Quit's own road, so
   // that the user is asked the same questions and the same things are kept.

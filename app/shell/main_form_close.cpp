@@ -106,31 +106,7 @@ std::vector<std::wstring> TMainForm::WriteSettings() {
   // backup tool) is made again: the settings held in memory are all that
   // is left of it.
   platform::MakeFolders(neet::FileSystemPath(SettingsFolder));
-  neet::CConfigFile& store = MainConfig.config;
-  // Each window writes into the store held in memory; the files follow.
-  // A dialog never made this run has nothing to write: its settings stay
-  // as they were read.
-  if (FormLayer) FormLayer->SaveConfig(store);
-  if (FormObject) FormObject->SaveConfig(store);
-  if (FormUndo) FormUndo->SaveConfig(store);
-  if (FormNavi) FormNavi->SaveConfig(store);
-  if (FormPSDOption.Made()) FormPSDOption->SaveConfig(store);
-  if (FormProjectWeb.Made()) FormProjectWeb->SaveConfig(store);
-  if (FormObjectText.Made()) FormObjectText->SaveConfig(store);
-  if (FormBrush) {
-    FormBrush->SaveConfig(store);
-    check(FormBrush->SaveBrushFile(), SettingsFolder + L"brush.xml");
-    check(FormBrush->SaveBrushSizeFile(), FormBrush->BrushSizeFileName());
-  }
-  if (FormBrushControl) FormBrushControl->SaveConfig(store);
-  if (FormAlign) FormAlign->SaveConfig(store);
-  if (FormControl) FormControl->SaveConfig(store);
-  if (FormColor) FormColor->SaveConfig(store);
-  // The palette tells of its own folder when it cannot write it.
-  if (FormPalette) FormPalette->SaveConfig(store);
-  if (FormToolbar) FormToolbar->SaveConfig(store);
-  if (FormNew.Made()) check(FormNew->SaveConfig(store), SettingsFolder + L"style.xml");
-  if (FormProject) FormProject->SaveConfig(store);
+  SaveAllWindows(MainConfig.config, &failed);
   check(SaveConfig(), SettingsFolder + L"shortcut.xml");
 
   MainConfig.SaveConfig(&MangaSystem);
@@ -142,6 +118,49 @@ std::vector<std::wstring> TMainForm::WriteSettings() {
   check(settings_files::SaveStore(MainConfig.label, MainConfig.labelAsRead, MainConfig.labelPath),
         MainConfig.labelPath);
   return failed;
+}
+
+void TMainForm::SaveAllWindows(neet::CConfigFile& store, std::vector<std::wstring>* failed) {
+  auto check = [failed](bool written, const std::wstring& path) {
+    if (!written) failed->push_back(path);
+  };
+  // A dialog never made this run has nothing to write: its settings stay
+  // as they were read.
+  if (FormLayer) FormLayer->SaveConfig(store);
+  if (FormObject) FormObject->SaveConfig(store);
+  if (FormUndo) FormUndo->SaveConfig(store);
+  if (FormNavi) FormNavi->SaveConfig(store);
+  if (FormPSDOption.Made()) FormPSDOption->SaveConfig(store);
+  if (FormProjectWeb.Made()) FormProjectWeb->SaveConfig(store);
+  if (FormObjectText.Made()) FormObjectText->SaveConfig(store);
+  if (FormBrush) {
+    FormBrush->SaveConfig(store);
+    if (failed) {
+      check(FormBrush->SaveBrushFile(), SettingsFolder + L"brush.xml");
+      check(FormBrush->SaveBrushSizeFile(), FormBrush->BrushSizeFileName());
+    }
+  }
+  if (FormBrushControl) FormBrushControl->SaveConfig(store);
+  if (FormAlign) FormAlign->SaveConfig(store);
+  if (FormControl) FormControl->SaveConfig(store);
+  if (FormColor) FormColor->SaveConfig(store);
+  // The palette tells of its own folder when it cannot write it.
+  if (FormPalette && failed) FormPalette->SaveConfig(store);
+  if (FormToolbar) FormToolbar->SaveConfig(store);
+  if (FormNew.Made() && failed) check(FormNew->SaveConfig(store), SettingsFolder + L"style.xml");
+  if (FormProject) FormProject->SaveConfig(store);
+}
+
+void TMainForm::TakeSettingsBaseline() {
+  if (SettingsFolder.empty() || (!MainConfig.configAsRead.empty() && !MainConfig.labelAsRead.empty())) return;
+  // Written into a copy: the stores in memory stay as read until the close.
+  CMainConfig written = MainConfig;
+  SaveAllWindows(written.config, nullptr);
+  written.SaveConfig(&MangaSystem);
+  written.SaveConfigLabel();
+  // Without a baseline the close writes as before: nothing is lost here.
+  settings_files::TakeBaseline(written.config, SettingsFolder, L"config.xml", MainConfig.configAsRead);
+  settings_files::TakeBaseline(written.label, SettingsFolder, L"label.xml", MainConfig.labelAsRead);
 }
 
 void TMainForm::RequestEnd() {

@@ -185,6 +185,47 @@ TEST_F(SettingsFiles, StrayBytesAfterTheOtherCopysSettingsDoNotSpoilTheFileWritt
   EXPECT_EQ(value, 55);
   EXPECT_TRUE(neet::ConfigGetNum(read, "MainWindow", "TailMode", value));
   EXPECT_EQ(value, 1) << "the other copy's change survives";
+
+// The same from a fresh folder: neither copy found a file to compare with,
+// so each compares with its store as its windows wrote it at start.
+TEST_F(SettingsFiles, TwoCopiesStartingOnAFreshFolderKeepEachOthersChanges) {
+  const std::wstring path = Folder() + L"config.xml";
+  neet::CConfigFile first, second;
+  std::string firstRead, secondRead;
+  settings_files::OpenStore(first, Folder(), L"config.xml", kept, firstRead);
+  settings_files::OpenStore(second, Folder(), L"config.xml", kept, secondRead);
+  for (neet::CConfigFile* store : {&first, &second}) {
+    neet::ConfigSetNum(*store, "MainWindow", "JpegQuality", 80);
+    neet::ConfigSetNum(*store, "MainWindow", "TailMode", 0);
+  }
+  ASSERT_TRUE(settings_files::TakeBaseline(first, Folder(), L"config.xml", firstRead));
+  ASSERT_TRUE(settings_files::TakeBaseline(second, Folder(), L"config.xml", secondRead));
+  EXPECT_TRUE(Files("config.xml").empty()) << "taking the texts leaves no file behind";
+
+  neet::ConfigSetNum(first, "MainWindow", "JpegQuality", 55);
+  ASSERT_TRUE(settings_files::SaveStore(first, firstRead, path));
+  neet::ConfigSetNum(second, "MainWindow", "TailMode", 1);
+  neet::ConfigSetNum(second, "LayerWindow", "Left", 12);
+  ASSERT_TRUE(settings_files::SaveStore(second, secondRead, path));
+
+  neet::CConfigFile read;
+  ASSERT_TRUE(read.Open(path));
+  const struct {
+    const char* folder;
+    const char* key;
+    int32_t value;
+  } expected[] = {{"MainWindow", "JpegQuality", 55}, {"MainWindow", "TailMode", 1}, {"LayerWindow", "Left", 12}};
+  for (const auto& e : expected) {
+    int32_t value = 0;
+    EXPECT_TRUE(neet::ConfigGetNum(read, e.folder, e.key, value)) << e.key;
+    EXPECT_EQ(value, e.value) << e.key;
+  }
+
+  // A file read at start stays what the close compares with.
+  std::string asRead = "<Config/>";
+  EXPECT_TRUE(settings_files::TakeBaseline(second, Folder(), L"config.xml", asRead));
+  EXPECT_EQ(asRead, "<Config/>");
+  EXPECT_TRUE(kept.empty());
 }
 
 TEST_F(SettingsFiles, TwoCopiesWritingShortcutsKeepEachOthersKeys) {

@@ -1,6 +1,7 @@
 // The main window's timers and its shutdown, driven tick by tick.
 #include "app/shell/mdi_child.h"
 
+#include "engine/base/config_file.h"
 #include "engine/base/long_operation.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -404,6 +406,38 @@ TEST_F(MainTimersTest, SettingsOnAFullDiskKeepTheirLastContent) {
   ASSERT_EQ(services.messages.size(), 1u);
   for (const wchar_t* name : {L"config.xml", L"label.xml", L"shortcut.xml"})
     EXPECT_NE(services.messages[0].find(name), std::wstring::npos) << QString::fromWCharArray(name).toStdString();
+}
+
+TEST_F(MainTimersTest, AStartOnAFreshFolderKeepsWhatAnotherCopyWroteBeforeTheClose) {
+  const QString folder = QString::fromStdWString(form.SettingsFolder);
+  ASSERT_FALSE(QFile::exists(folder + "config.xml"));
+  form.TakeSettingsBaseline();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
+  // Another copy on the same folder closes first with its own quality and
+  // palette-set name; this one changes another value and closes last.
+  const auto write = [&folder](const char* name, const char* text) {
+    std::ofstream((folder + name).toStdString(), std::ios::binary) << text;
+  };
+  write("config.xml", "<Config><MainWindow><JpegQuality type=\"num\" value=\"55\"/></MainWindow></Config>");
+  write("label.xml", "<Config><Palette><A type=\"str\" value=\"Skin\"/></Palette></Config>");
+  form.MainConfig.tailMode = 1;
+  form.MainConfig.paletteNames[2] = L"Sky";
+  form.FormClose();
+  ASSERT_TRUE(services.messages.empty());
+
+  neet::CConfigFile config, label;
+  ASSERT_TRUE(config.Open((folder + "config.xml").toStdWString()));
+  ASSERT_TRUE(label.Open((folder + "label.xml").toStdWString()));
+  int32_t value = 0;
+  EXPECT_TRUE(neet::ConfigGetNum(config, "MainWindow", "JpegQuality", value));
+  EXPECT_EQ(value, 55) << "the other copy's change survives this one's defaults";
+  EXPECT_TRUE(neet::ConfigGetNum(config, "MainWindow", "TailMode", value));
+  EXPECT_EQ(value, 1);
+  std::wstring name;
+  EXPECT_TRUE(neet::ConfigGetStrN(label, "Palette", "A", name));
+  EXPECT_EQ(name, L"Skin");
+  EXPECT_TRUE(neet::ConfigGetStrN(label, "Palette", "B", name));
+  EXPECT_EQ(name, L"Sky");
 }
 
 TEST_F(MainTimersTest, ASettingsFileThatCannotBeWrittenIsToldOnce) {

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -52,6 +53,9 @@ class FormPaletteTest : public ::testing::Test {
     palette.UpdateView();
   }
   ~FormPaletteTest() override {
+    // A press left without its release would count as held in every later
+    // test of the program.
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton) << "a press of the test was not released";
     platform::ModalDialog::SetModalAnswer({});
     FormPalette = nullptr;
     FormColor = nullptr;

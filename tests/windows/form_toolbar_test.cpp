@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QStatusBar>
 #include <QTest>
 #include <string>
@@ -119,6 +120,7 @@ class FormToolbarTest : public ::testing::Test {
     log.clear();
   }
   ~FormToolbarTest() override {
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton) << "a press of the test was not released";
     neet::MangaTool().Copy(&saved);
     MainForm = nullptr;
   }
@@ -293,24 +295,26 @@ TEST_F(FormToolbarTest, LeftClickChoosesTheCellAndFramesIt) {
   EXPECT_TRUE(neet::MangaTool().IsSelectRect());
 }
 
+// The choice is made on the press; every press here ends with its release,
+// as a hand's does, so that no button counts as held in the tests after.
 TEST_F(FormToolbarTest, RightPressAndCancelledTransformSelectNothing) {
-  QTest::mousePress(&form, Qt::RightButton, {}, CellCentre(5));
+  QTest::mouseClick(&form, Qt::RightButton, {}, CellCentre(5));
   EXPECT_EQ(log, Log{"end transforming"});
   EXPECT_TRUE(neet::MangaTool().IsBrushBrush());
   shell.settle = false;
   log.clear();
-  QTest::mousePress(&form, Qt::LeftButton, {}, CellCentre(5));
+  QTest::mouseClick(&form, Qt::LeftButton, {}, CellCentre(5));
   EXPECT_EQ(log, Log{"end transforming"});
   EXPECT_TRUE(neet::MangaTool().IsBrushBrush());
 }
 
 TEST_F(FormToolbarTest, ClickDuringALongOperationChoosesNothing) {
   neet::BeforeProgress(false);
-  QTest::mousePress(&form, Qt::LeftButton, {}, CellCentre(5));
+  QTest::mouseClick(&form, Qt::LeftButton, {}, CellCentre(5));
   neet::AfterProgress();
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(neet::MangaTool().IsBrushBrush());
-  QTest::mousePress(&form, Qt::LeftButton, {}, CellCentre(5));
+  QTest::mouseClick(&form, Qt::LeftButton, {}, CellCentre(5));
   EXPECT_TRUE(neet::MangaTool().IsFillEllipse());
 }
 
