@@ -185,6 +185,7 @@ TEST_F(SettingsFiles, StrayBytesAfterTheOtherCopysSettingsDoNotSpoilTheFileWritt
   EXPECT_EQ(value, 55);
   EXPECT_TRUE(neet::ConfigGetNum(read, "MainWindow", "TailMode", value));
   EXPECT_EQ(value, 1) << "the other copy's change survives";
+}
 
 // The same from a fresh folder: neither copy found a file to compare with,
 // so each compares with its store as its windows wrote it at start.
