@@ -246,25 +246,12 @@ bool CMangaMobile::CanLayerUpper() const { return engine->CanLayerUpper(); }
 bool CMangaMobile::CanLayerLower() const { return engine->CanLayerLower(); }
 bool CMangaMobile::CanLayerMerge() const { return engine->CanCombineLayer(); }
 
-// Not while another edit holds the lock and works on these layers. The
-// step is recorded only once the merge took, from the pair packed before
-// it: a merge that ran out of memory leaves both layers as they were, and
-// its step would bring a second copy of the upper layer back on undo.
+// Not while another edit holds the lock and works on these layers.
 void CMangaMobile::LayerMergeDown() {
   const int i = engine->ActiveIndex();
   if (Transforming() || EventLocked() || i <= 0 || !Layer(i) || !Layer(i - 1) || !engine->CanCombineLayer()) return;
   const CEventLockScope lock;
-  std::unique_ptr<CMangaLayerPacked> upper = PackLayer(*Layer(i));
-  std::unique_ptr<CMangaLayerPacked> lower = PackLayer(*Layer(i - 1));
-  if (!upper || !lower || !engine->CombineLower(i)) return;
-  TUndoData* record = undo->BeforePushed();
-  record->type = undoLayerMerge;
-  record->param1 = i;
-  record->param2 = i - 1;
-  record->layer = std::move(upper);
-  record->layer2 = std::move(lower);
-  undo->AfterPushed();
-  view->AddDirty();
+  if (MergeDownRecorded(*engine, undo.get(), i, "")) view->AddDirty();
 }
 
 // Only a folder with members is merged, so no empty undo step is left;

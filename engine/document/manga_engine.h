@@ -383,7 +383,8 @@ class CMangaEngine : public CMangaCore {
   // Merges layer i into layer i − 1 with i's merge blend (its clip blend
   // when clipped, an alpha erase when a mask) and opacity, removes layer i
   // and makes i − 1 active. False, with nothing changed, when either layer
-  // is missing or the pair is not of mergeable kinds.
+  // is missing, the pair is not of mergeable kinds or memory ran short for
+  // drawing the upper layer whole.
   bool CombineLower(int i);
   bool CombineLower() { return CombineLower(ActiveIndex()); }
   // Room for one more layer and the active layer is a folder with members.

@@ -1,8 +1,11 @@
 // Merging a layer into the one below it, and flattening a folder into one
 // colour layer.
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
@@ -40,15 +43,79 @@ CBltInfo<TBpp32> MergeRequest(const CMangaLayer& upper) {
 }
 
 // An 8-bit or 1-bit upper layer painted in its colour into a colour image of
-// its size, so that it can be merged with a colour blend.
+// its size, so that it can be merged with a colour blend. False when a tile
+// of it could not be had: the merge would drop that part of the ink.
 template <class Tiles>
 bool PaintInColour(const CMangaLayer& upper, Tiles& source, CImageTile32& painted) {
   if (!painted.Resize(source.Width(), source.Height())) return false;
   CBltInfo<TBpp32> info;
   info.type = bltNormalDA;
   info.colour = upper.Color();
-  BltTT(&info, painted, 0, 0, source, 0, 0, source.Width(), source.Height());
-  return true;
+  bool lost = false;
+  BltTT(&info, painted, 0, 0, source, 0, 0, source.Width(), source.Height(), &lost);
+  return !lost;
+}
+
+// The lower image's tiles that the upper one, placed at (dx, dy), may draw
+// into (under each tile it has), made before anything is drawn: a tile the
+// blit could not make half way would leave a half-merged layer behind the
+// removed upper one. Those still empty afterwards go again, so that a merge
+// leaves no more tiles than drawing would have.
+template <class Dst>
+class TilesUnder {
+ public:
+  // False, with the tiles made here gone again, when one cannot be had.
+  template <class Src>
+  bool Make(Dst& dst, int dx, int dy, const Src& src) {
+    constexpr int kSrc = Src::kTileSize, kDst = Dst::kTileSize;
+    try {
+      for (int row = 0; row < src.TilesDown(); ++row)
+        for (int column = 0; column < src.TilesAcross(); ++column) {
+          if (!src.TileGet(column, row)) continue;
+          const int64_t left = int64_t(column) * kSrc + dx, top = int64_t(row) * kSrc + dy;
+          if (left + kSrc <= 0 || top + kSrc <= 0 || left >= dst.Width() || top >= dst.Height()) continue;
+          const int c0 = int(std::max<int64_t>(left, 0) / kDst), r0 = int(std::max<int64_t>(top, 0) / kDst);
+          const int c1 = int(std::min<int64_t>((left + kSrc - 1) / kDst, dst.TilesAcross() - 1));
+          const int r1 = int(std::min<int64_t>((top + kSrc - 1) / kDst, dst.TilesDown() - 1));
+          for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x) {
+              if (dst.TileGet(x, y)) continue;
+              if (!dst.TileAllocNC(x, y)) {
+                DropEmpty(dst);
+                return false;
+              }
+              m_made.emplace_back(x, y);
+            }
+        }
+      return true;
+    } catch (const std::bad_alloc&) {
+      DropEmpty(dst);
+      return false;
+    }
+  }
+  void DropEmpty(Dst& dst) {
+    for (const auto& [column, row] : m_made) {
+      const auto* tile = dst.TileGet(column, row);
+      if (tile && !tile_detail::AnyNonZero(reinterpret_cast<const uint8_t*>(tile->PixelAddress(0, 0)), Dst::kTileBytes))
+        dst.TileFree(column, row);
+    }
+    m_made.clear();
+  }
+
+ private:
+  std::vector<std::pair<int, int>> m_made;
+};
+
+// The upper image blitted onto the lower one whole, or (memory short)
+// nothing drawn and false.
+template <class Dst, class Src>
+bool MergeWhole(CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy, Src& src) {
+  TilesUnder<Dst> tiles;
+  if (!tiles.Make(dst, dx, dy, src)) return false;
+  bool lost = false;
+  BltTT(info, dst, dx, dy, src, 0, 0, src.Width(), src.Height(), &lost);
+  tiles.DropEmpty(dst);
+  return !lost;
 }
 
 }  // namespace
@@ -76,6 +143,8 @@ bool CMangaEngine::CombineLower(int i) {
   const int dy = int(int64_t(upper.OffsetY()) - lower.OffsetY());
   CBltInfo<TBpp32> merge = MergeRequest(upper);
 
+  // Nothing is drawn until the whole upper image can be: a merge short of
+  // memory leaves both layers as they were and says so.
   switch (upper.Type()) {
     case layerType32: {
       // With a water-colour edge on the upper layer only, its edge image is
@@ -88,12 +157,14 @@ bool CMangaEngine::CombineLower(int i) {
         if (CImageTile32* materials = upper.Materials().Level(0)) {
           CBltInfo<TBpp32> over;
           over.type = bltNormalDA;
+          bool lost = false;
           BltTT(&over, withMaterials, -upper.OffsetX(), -upper.OffsetY(), *materials, 0, 0, materials->Width(),
-                materials->Height());
+                materials->Height(), &lost);
+          if (lost) return false;
         }
         source = &withMaterials;
       }
-      BltTT(&merge, lower.Image32(), dx, dy, *source, 0, 0, source->Width(), source->Height());
+      if (!MergeWhole(&merge, lower.Image32(), dx, dy, *source)) return false;
       break;
     }
     case layerType8: {
@@ -103,11 +174,11 @@ bool CMangaEngine::CombineLower(int i) {
         paint.type = bltPaint;
         paint.alpha = upper.Alpha();
         paint.colour = TBpp8(255);
-        BltTT(&paint, lower.Image8(), dx, dy, source, 0, 0, source.Width(), source.Height());
+        if (!MergeWhole(&paint, lower.Image8(), dx, dy, source)) return false;
       } else {
         CImageTile32 painted;
-        if (!PaintInColour(upper, source, painted)) return false;
-        BltTT(&merge, lower.Image32(), dx, dy, painted, 0, 0, painted.Width(), painted.Height());
+        if (!PaintInColour(upper, source, painted) || !MergeWhole(&merge, lower.Image32(), dx, dy, painted))
+          return false;
       }
       break;
     }
@@ -116,15 +187,15 @@ bool CMangaEngine::CombineLower(int i) {
       if (lower.Type() == layerType1) {
         CBltInfo<TBpp1> set;
         set.type = bltOr;
-        BltTT(&set, lower.Image1(), dx, dy, source, 0, 0, source.Width(), source.Height());
+        if (!MergeWhole(&set, lower.Image1(), dx, dy, source)) return false;
       } else if (lower.Type() == layerType8) {
         CBltInfo<TBpp8> set;
         set.type = bltOr;
-        BltTT(&set, lower.Image8(), dx, dy, source, 0, 0, source.Width(), source.Height());
+        if (!MergeWhole(&set, lower.Image8(), dx, dy, source)) return false;
       } else {
         CImageTile32 painted;
-        if (!PaintInColour(upper, source, painted)) return false;
-        BltTT(&merge, lower.Image32(), dx, dy, painted, 0, 0, painted.Width(), painted.Height());
+        if (!PaintInColour(upper, source, painted) || !MergeWhole(&merge, lower.Image32(), dx, dy, painted))
+          return false;
       }
       break;
     }

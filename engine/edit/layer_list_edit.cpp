@@ -381,9 +381,25 @@ void EventLayerMergeDown(EditHub* hub) {
   CEventLockScope lock;
   if (!lock.Held()) return;
   CWaitCursorScope wait;
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerMerge(upper, m, lower, m - 1, false, "Merge Down");
-  document->CombineLower(m);
+  if (!MergeDownRecorded(*document, hub->Undo(), m, "Merge Down")) return;
   if (CMangaView* view = hub->View()) view->AddDirty();
+}
+
+// The step is taken from the pair packed before the merge and recorded only
+// once the merge took: a step recorded for a merge that ran short would
+// bring a second copy of the upper layer back on undo.
+bool MergeDownRecorded(CMangaEngine& document, CMangaUndo* undo, int i, const std::string& name) {
+  const CMangaLayer* upper = document.LayerAt(i);
+  const CMangaLayer* lower = document.LayerAt(i - 1);
+  if (!upper || !lower) return false;
+  std::unique_ptr<CMangaLayerPacked> upperPacked = undo ? PackLayer(*upper) : nullptr;
+  std::unique_ptr<CMangaLayerPacked> lowerPacked = undo ? PackLayer(*lower) : nullptr;
+  if ((undo && (!upperPacked || !lowerPacked)) || !document.CombineLower(i)) {
+    ShowNoMemory(document.Width(), document.Height());
+    return false;
+  }
+  if (undo) undo->PushUndoLayerMerge(std::move(upperPacked), i, std::move(lowerPacked), i - 1, name);
+  return true;
 }
 
 void EventLayerMergeFolder(EditHub* hub) {

@@ -50,6 +50,13 @@ void EventLayerRemove(EditHub* hub);
 // Merges the active layer into the one below; refused for pairs that
 // cannot be merged.
 void EventLayerMergeDown(EditHub* hub);
+// Merges layer i into the one below it and records the step (when undo is
+// given) under `name`. False, after the out-of-memory message, with both
+// layers as they were and no step, when memory ran short for the copies
+// undo needs or for the merge; false and silent when either layer is
+// missing. The caller checks that the pair can merge and holds the edit
+// lock.
+bool MergeDownRecorded(CMangaEngine& document, CMangaUndo* undo, int i, const std::string& name);
 void EventLayerMergeFolder(EditHub* hub);
 // The depth conversions: true when the layer was converted (and the step
 // recorded); false for a layer of that depth already, or, after the

@@ -287,14 +287,13 @@ void CMangaUndo::PushUndoLayerSelect(const CMangaLayer* layer, int index, CManga
   AfterPushed();
 }
 
-void CMangaUndo::PushUndoLayerMerge(const CMangaLayer* upper, int upperIndex, const CMangaLayer* lower,
-                                    int lowerIndex, bool flag, const std::string& name) {
+void CMangaUndo::PushUndoLayerMerge(std::unique_ptr<CMangaLayerPacked> upper, int upperIndex,
+                                    std::unique_ptr<CMangaLayerPacked> lower, int lowerIndex, const std::string& name) {
   TUndoData* data = Start(undoLayerMerge, name);
   data->param1 = upperIndex;
   data->param2 = lowerIndex;
-  data->param3 = flag ? 1 : 0;
-  if (upper) data->layer = PackLayer(*upper);
-  if (lower) data->layer2 = PackLayer(*lower);
+  data->layer = std::move(upper);
+  data->layer2 = std::move(lower);
   AfterPushed();
 }
 

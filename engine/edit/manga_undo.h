@@ -121,8 +121,10 @@ class CMangaUndo {
   void PushUndoLayerInsert(const CMangaEngine& engine, int to, int from, const std::string& name);
   void PushUndoLayerInserts(const CMangaEngine& engine, const std::string& name);
   void PushUndoLayerSelect(const CMangaLayer* layer, int index, CMangaSelect* select, const std::string& name);
-  void PushUndoLayerMerge(const CMangaLayer* upper, int upperIndex, const CMangaLayer* lower, int lowerIndex,
-                          bool flag, const std::string& name);
+  // The pair packed (PackLayer) before the merge, so that a merge short of
+  // memory, which leaves both layers as they were, records nothing.
+  void PushUndoLayerMerge(std::unique_ptr<CMangaLayerPacked> upper, int upperIndex,
+                          std::unique_ptr<CMangaLayerPacked> lower, int lowerIndex, const std::string& name);
   void PushUndoLayerMove(const CMangaLayer* layer, int index, int dx, int dy, const std::string& name);
   // The layer's pixels under rect (and the selection's whole mask).
   void PushUndoLayerMovePart(CMangaLayer* layer, int index, const CMangaSelect* select, const NRECT* rect,

@@ -310,8 +310,11 @@ int32_t Apply(const Step& s) {
         if (!lower) return 0;
         RestoreLayer(e, lower, r.layer2.get());
         if (Recreate(e, r.param1, r.layer.get())) e.SetActive(r.param1);
-      } else {
-        e.CombineLower(r.param1);
+      } else if (!e.CombineLower(r.param1)) {
+        // Short of memory the merge left both layers as they were: the step
+        // stays to be redone, or its undo would add a second upper layer.
+        if (s.putBack) *s.putBack = true;
+        ShowNoMemory(e.Width(), e.Height());
       }
       return kUpdateUndoLayerOrder;
     case undoLayerMove: {

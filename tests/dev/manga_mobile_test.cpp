@@ -28,6 +28,7 @@
 #include "engine/view/manga_view_filter.h"
 #include "engine/view/manga_view_floating.h"
 #include "engine/view/manga_view_info.h"
+#include "tests/shell/recording_services.h"
 #include "tests/support/allocation_probe.h"
 #include "tests/view/view_fixture.h"
 
@@ -584,10 +585,12 @@ TEST_F(Mobile, MergeDownWaitsForTheEditLock) {
   EXPECT_FALSE(EventLocked());
 }
 
-// A merge short of memory either takes whole, with one step that brings
-// both layers back, or leaves both layers as they were with no step: never
-// a step whose undo adds a second copy of the upper layer or loses its ink.
-TEST_F(Mobile, MergeDownShortOfMemoryIsWholeOrNothing) {
+// A merge short of memory for painting the upper layer in its colour leaves
+// both layers as they were, with no step and the out-of-memory text: never
+// the upper layer gone with its ink lost, nor a step whose undo adds a
+// second copy of it. Given the memory, the merge takes with one step that
+// brings both layers back.
+TEST_F(Mobile, MergeDownShortOfMemoryChangesNothingAndSaysSo) {
   if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
   m.AddLayer8();
   ASSERT_EQ(m.engine->LayerNum(), 2);
@@ -596,16 +599,22 @@ TEST_F(Mobile, MergeDownShortOfMemoryIsWholeOrNothing) {
   Active().OnUpdate();
   m.undo->Clear();
   {
-    // A colour tile takes 64 KiB: the upper layer cannot be painted in its
-    // colour for the colour layer below.
-    testing_support::AllocationProbe probe(size_t(32) << 10);
-    m.LayerMergeDown();
-  }
-  if (m.engine->LayerNum() == 2) {
+    RecordingServices messages;
+    {
+      // A colour tile takes 64 KiB: the upper layer cannot be painted in its
+      // colour for the colour layer below.
+      testing_support::AllocationProbe probe(size_t(32) << 10);
+      m.LayerMergeDown();
+    }
+    ASSERT_EQ(m.engine->LayerNum(), 2);
     EXPECT_EQ(UndoCount(), 0);
     EXPECT_EQ(m.engine->LayerAt(1)->Image8().PixelGet(10, 10).v, 255);
-    return;
+    EXPECT_EQ(m.engine->LayerAt(0)->Image32().PixelGet(10, 10).a, 0);
+    EXPECT_EQ(messages.messages.size(), 1u) << "the out-of-memory text";
+    EXPECT_FALSE(EventLocked());
   }
+  m.LayerMergeDown();
+  ASSERT_EQ(m.engine->LayerNum(), 1);
   EXPECT_NE(m.engine->LayerAt(0)->Image32().PixelGet(10, 10).a, 0) << "the upper layer's ink is kept";
   ASSERT_EQ(UndoCount(), 1);
   m.Undo(nullptr);

@@ -9,6 +9,7 @@
 #include "engine/document/manga_engine_raster.h"
 #include "tests/document/document_test_support.h"
 #include "tests/document/flatten_support.h"
+#include "tests/edit/document_fingerprint.h"
 #include "tests/support/allocation_probe.h"
 
 namespace neet {
@@ -402,6 +403,78 @@ TEST(DocumentCombine, FolderThatCannotBeFlattenedForWantOfMemoryStays) {
   EXPECT_EQ(doc.ActiveLayer()->ID(), 20);
   EXPECT_EQ(doc.FindLayerByID(21), a);
   EXPECT_EQ(a->Image32().PixelGet(3, 30).Value(), 0xff00ff00u);
+}
+
+// Short of memory at any point of drawing the upper layer (painting it in
+// its colour, or making a tile of the lower layer), a merge reports failure
+// and leaves both layers exactly as they were: never the upper layer removed
+// with part or all of its ink missing from the lower one. Given the memory,
+// every tile's ink arrives.
+TEST(DocumentCombine, MergeShortOfMemoryIsWholeOrChangesNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  constexpr int kPage = 384;
+  // Ink in four of the upper layer's tiles.
+  const std::vector<std::pair<int, int>> spots = {{10, 10}, {200, 12}, {14, 260}, {300, 300}};
+  const auto inked = [](CMangaLayer& layer, int x, int y) {
+    x -= layer.OffsetX();
+    y -= layer.OffsetY();
+    switch (layer.Type()) {
+      case layerType32: return layer.Image32().PixelGet(x, y).a != 0;
+      case layerType8: return layer.Image8().PixelGet(x, y).v != 0;
+      default: return layer.Image1().PixelGet(x, y).v != 0;
+    }
+  };
+  const struct {
+    const char* name;
+    TLayerType upper, lower;
+    size_t refuseAbove;  // below the size of one tile of the images made
+    int offset;
+  } cases[] = {
+      {"8 onto 32", layerType8, layerType32, size_t(32) << 10, 0},
+      {"1 onto 32, off the tile grid", layerType1, layerType32, size_t(32) << 10, 5},
+      {"32 onto 32", layerType32, layerType32, size_t(32) << 10, 0},
+      {"8 onto 8, off the tile grid", layerType8, layerType8, size_t(8) << 10, 7},
+      {"1 onto 8", layerType1, layerType8, size_t(8) << 10, 0},
+      {"1 onto 1", layerType1, layerType1, size_t(1) << 10, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool merged = false;
+    // The first `spared` large blocks are let through: the merge runs short
+    // at each step in turn until it has all it needs.
+    for (int spared = 0; !merged && spared < 32; ++spared) {
+      SCOPED_TRACE(spared);
+      CMangaEngine doc(nullptr, nullptr);
+      Canvas(doc, kPage, kPage);
+      CMangaLayer* lower = Append(doc, c.lower, 1);
+      CMangaLayer* upper = Append(doc, c.upper, 2);
+      upper->SetOffset(c.offset, c.offset);
+      for (const auto& [x, y] : spots) {
+        const int ux = x - c.offset, uy = y - c.offset;
+        if (c.upper == layerType32) upper->Image32().PixelSet(ux, uy, Bpp32(0xff2040ffu));
+        if (c.upper == layerType8) upper->Image8().PixelSet(ux, uy, TBpp8(255));
+        if (c.upper == layerType1) upper->Image1().PixelSet(ux, uy, TBpp1(1));
+      }
+      upper->OnUpdate();
+      doc.SetActive(1);
+      doc.SetEdited(false);
+      const uint64_t before = testing_fingerprint::DocumentFingerprint(doc);
+      {
+        testing_support::AllocationProbe probe(c.refuseAbove, spared);
+        merged = doc.CombineLower(1);
+      }
+      if (!merged) {
+        EXPECT_EQ(doc.LayerNum(), 2);
+        EXPECT_EQ(testing_fingerprint::DocumentFingerprint(doc), before) << "both layers as they were";
+        EXPECT_FALSE(doc.Edited());
+        continue;
+      }
+      EXPECT_GT(spared, 0) << "with no tile to be had nothing can be merged";
+      ASSERT_EQ(doc.LayerNum(), 1);
+      for (const auto& [x, y] : spots) EXPECT_TRUE(inked(*lower, x, y)) << x << "," << y;
+    }
+    EXPECT_TRUE(merged);
+  }
 }
 
 TEST(DocumentCombine, FolderIntoAFullTableChangesNothing) {

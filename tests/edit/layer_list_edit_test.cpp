@@ -587,6 +587,65 @@ TEST_F(LayerList, StackCommandsWaitForTheEditLock) {
   }
 }
 
+// Merge Down, or its redo, short of memory for drawing the upper layer into
+// the one below: both layers, their pixels and the history stay as they
+// were, with the out-of-memory text, instead of the upper layer going with
+// its ink lost behind a step. Given the memory, the step then takes.
+TEST_F(LayerList, MergeDownShortOfMemoryKeepsBothLayersAndTheHistory) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  int index = -1;
+  CMangaLayer* grey = hub.doc.AddLayer8(&index, false);
+  ASSERT_NE(grey, nullptr);
+  for (int y = 4; y < 20; ++y)
+    for (int x = 4; x < 30; ++x) grey->Image8().PixelSet(x, y, TBpp8(255));
+  grey->OnUpdate();
+  hub.doc.SetActive(1);
+  hub.doc.SetEdited(false);
+  const uint64_t before = testing_fingerprint::DocumentFingerprint(hub.doc);
+  const auto refused = [&](const RecordingServices& messages) {
+    EXPECT_EQ(hub.doc.LayerNum(), 2);
+    EXPECT_EQ(testing_fingerprint::DocumentFingerprint(hub.doc), before);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+  };
+  {
+    SCOPED_TRACE("merge");
+    RecordingServices messages;
+    {
+      // A colour tile takes 64 KiB: the grey layer cannot be painted in its
+      // colour for the colour layer below.
+      testing_support::AllocationProbe probe(size_t(32) << 10);
+      EventLayerMergeDown(&hub);
+    }
+    refused(messages);
+    EXPECT_EQ(hub.undo.Count(), 0);
+    EXPECT_FALSE(hub.doc.Edited());
+    EXPECT_FALSE(EventLocked());
+  }
+  EventLayerMergeDown(&hub);
+  ASSERT_EQ(hub.doc.LayerNum(), 1);
+  EXPECT_NE(At(0)->Image32().PixelGet(10, 10).a, 0);
+  int kind = -1;
+  UndoRedoAct(undoModeUndo, nullptr, &hub.doc, &hub.view, &hub.undo, &kind);
+  ASSERT_EQ(hub.doc.LayerNum(), 2);
+  {
+    SCOPED_TRACE("redo");
+    RecordingServices messages;
+    {
+      testing_support::AllocationProbe probe(size_t(32) << 10);
+      UndoRedoAct(undoModeRedo, nullptr, &hub.doc, &hub.view, &hub.undo, &kind);
+    }
+    refused(messages);
+    EXPECT_TRUE(hub.undo.CanRedo()) << "the step stays to be redone";
+    EXPECT_FALSE(hub.undo.CanUndo());
+  }
+  UndoRedoAct(undoModeRedo, nullptr, &hub.doc, &hub.view, &hub.undo, &kind);
+  ASSERT_EQ(hub.doc.LayerNum(), 1);
+  EXPECT_NE(At(0)->Image32().PixelGet(10, 10).a, 0);
+  UndoRedoAct(undoModeUndo, nullptr, &hub.doc, &hub.view, &hub.undo, &kind);
+  EXPECT_EQ(hub.doc.LayerNum(), 2) << "one upper layer back, not two";
+}
+
 TEST_F(LayerList, MergeDownRefusesPairsItCannotDraw) {
   int index = -1;
   ASSERT_NE(hub.doc.AddLayerVector(&index, false), nullptr);

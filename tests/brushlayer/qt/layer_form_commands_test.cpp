@@ -396,10 +396,11 @@ TEST_F(LayerCommandsTest, RasterizedHiddenFolderKeepsItsDrawingsAndStaysHidden) 
   EXPECT_EQ(added->Image32().PixelGet(7, 8), neet::Bpp32(0xff123456u));
 }
 
-// Rasterize, Merge Folder, Opaque and the conversion of a text layer whose
-// tiles cannot be made (memory runs out) say so and leave the document, the
-// history and the edited mark as they were, instead of adding or leaving an
-// empty or partly empty layer as if done.
+// Rasterize, Merge Folder, Opaque, the conversion of a text layer and
+// Merge Down of a grey layer whose tiles cannot be made (memory runs out)
+// say so and leave the document, the history and the edited mark as they
+// were, instead of adding or leaving an empty or partly empty layer as if
+// done, or removing a layer whose ink never arrived below.
 TEST_F(LayerCommandsTest, RasterizeAndMergeFolderOutOfMemoryChangeNothing) {
   if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
   struct Case {
@@ -416,7 +417,8 @@ TEST_F(LayerCommandsTest, RasterizeAndMergeFolderOutOfMemoryChangeNothing) {
                         // Three tiles across, one of them drawn: the other two
                         // would stay transparent holes.
                         Case{"make a colour layer opaque", neet::layerType32, &TFormLayer::ConvertAlphaItemClick,
-                             300, 1}}) {
+                             300, 1},
+                        Case{"merge a grey layer down", neet::layerType8, &TFormLayer::OnMergeDown}}) {
     // Narrow enough for a flattening band (20 × 256 pixels) to be had while
     // a colour tile (128 × 128) is refused.
     ASSERT_TRUE(Engine().Initialize(c.width, 40, neet::layerType32)) << c.name;
@@ -432,6 +434,9 @@ TEST_F(LayerCommandsTest, RasterizeAndMergeFolderOutOfMemoryChangeNothing) {
       kept = 60;
     } else if (c.kind == neet::layerType32) {
       Append(Engine(), neet::layerType32, 60)->Image32().PixelSet(4, 30, neet::Bpp32(0x80336699u));
+      kept = 60;
+    } else if (c.kind == neet::layerType8) {
+      Append(Engine(), neet::layerType8, 60)->Image8().PixelSet(4, 30, neet::TBpp8(200));
       kept = 60;
     } else {
       Append(Engine(), neet::layerType32, 60, 61)->Image32().PixelSet(4, 30, neet::Bpp32(0xff336699u));
@@ -459,6 +464,10 @@ TEST_F(LayerCommandsTest, RasterizeAndMergeFolderOutOfMemoryChangeNothing) {
     }
     if (c.kind == neet::layerType32) {
       EXPECT_EQ(still->Image32().PixelGet(4, 30), neet::Bpp32(0x80336699u)) << c.name;
+    }
+    if (c.kind == neet::layerType8) {
+      EXPECT_EQ(still->Image8().PixelGet(4, 30).v, 200) << c.name;
+      EXPECT_EQ(Engine().LayerAt(0)->Image32().PixelGet(4, 30).a, 0) << c.name << ": nothing drawn below";
     }
     EXPECT_EQ(doc.d.undo.Count(), steps) << c.name;
     EXPECT_FALSE(Engine().Edited()) << c.name;
