@@ -47,10 +47,17 @@ class MidDragTest : public MouseTest {
     if (object) object->SetPolygon({{60, 60}, {140, 60}, {100, 120}}, false, 1.0);
     return object;
   }
-  // The left edge of the 32-bit layer's current frame material.
-  double FrameLeft() {
+  // The 32-bit layer's current frame material, made active; its left edge.
+  CMangaLayerOverlayData& Frame() {
     CMangaLayerOverlay& materials = doc->LayerAt(layer32)->Materials();
-    return materials.Materials().at(materials.Materials().current())->x0;
+    return *materials.Materials().at(materials.Materials().current());
+  }
+  double FrameLeft() { return Frame().x0; }
+  void FrameAt(double x0, double x1) {
+    doc->SetActive(layer32);
+    Frame().x0 = x0;
+    Frame().x1 = x1;
+    doc->LayerAt(layer32)->Materials().Update();
   }
   static void ExpectPoints(const CMangaVector& object, const std::vector<CVector2<double>>& points) {
     ASSERT_EQ(object.points.size(), points.size());
@@ -639,11 +646,12 @@ TEST_F(MidDragTest, ADragEndsAsItsOwnToolsWhateverToolAKeyChoseUnderIt) {
   MangaTool().SetBrushNormal();
 }
 
-// Space pressed and let go under a drag of the path tool's objects or of a
-// material: those follow the pointer step by step, so the view stays put
-// as it does under a move-tool drag. A pan would add its own steps to
-// theirs, and what is dragged would run ahead of the pointer.
-TEST_F(MidDragTest, SpaceUnderAnObjectOrMaterialDragLeavesTheViewAndTheDragFollowsThePointer) {
+// Space (pan) or Ctrl+Space (zoom by dragging) pressed and let go under a
+// drag of the path tool's objects or of a material: those follow the
+// pointer step by step, so the view stays put as it does under a move-tool
+// drag. A pan or a zoom would add its own steps to theirs, and what is
+// dragged would run away from the pointer.
+TEST_F(MidDragTest, AViewKeyUnderAnObjectOrMaterialDragLeavesTheViewAndTheDragFollowsThePointer) {
   struct Case {
     const char* what;
     double dx, y;  // the press, image: from the left edge, and its row
@@ -659,9 +667,9 @@ TEST_F(MidDragTest, SpaceUnderAnObjectOrMaterialDragLeavesTheViewAndTheDragFollo
          own.Vectors().set_selected(own.Vectors().count() - 1, true);
        },
        [](MidDragTest& t) { return t.doc->LayerAt(t.layerVector)->Vectors().at(0)->points[0].x; }, nullptr},
-      {"material", 20, 115, [](MidDragTest& t) { t.doc->SetActive(t.layer32); },
-       [](MidDragTest& t) { return t.FrameLeft(); }, "Move Material"},
-      {"material's handle", 0, 115, [](MidDragTest& t) { t.doc->SetActive(t.layer32); },
+      {"material", 20, 115, [](MidDragTest& t) { t.FrameAt(100, 140); }, [](MidDragTest& t) { return t.FrameLeft(); },
+       "Move Material"},
+      {"material's handle", 0, 115, [](MidDragTest& t) { t.FrameAt(100, 140); },
        [](MidDragTest& t) { return t.FrameLeft(); }, "Stretch Material"},
   };
   ASSERT_NE(Triangle(), nullptr);
@@ -675,32 +683,39 @@ TEST_F(MidDragTest, SpaceUnderAnObjectOrMaterialDragLeavesTheViewAndTheDragFollo
   materials.Update();
   MangaTool().SetPath();
   MangaTool().pathTool = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    c.prepare(*this);
-    const double viewX = view.info->viewX, viewY = view.info->viewY;
-    const double left = c.left(*this);
-    const CVector2<double> press = Client(left + c.dx, c.y);
-    const double shift = Image(press.x + 40, press.y).x - Image(press.x, press.y).x;
-    const int steps = undo.EditCount();
-    Move(press.x, press.y);
-    Down(press.x, press.y);
-    Move(press.x + 10, press.y);
-    Press(platform::VK_SPACE);
-    Move(press.x + 20, press.y);
-    Move(press.x + 30, press.y);
-    Release(platform::VK_SPACE);
-    Move(press.x + 40, press.y);
-    Up(press.x + 40, press.y);
-    EXPECT_EQ(view.info->viewX, viewX);
-    EXPECT_EQ(view.info->viewY, viewY);
-    EXPECT_NEAR(c.left(*this), left + shift, 1e-9);
-    EXPECT_EQ(undo.EditCount(), steps + 1);
-    if (c.step) {
-      EXPECT_EQ(LastStep(), c.step);
+  // The pointer's steps along x would zoom the view.
+  system.dragZoomDir = 1;
+  system.dragZoomType = 1;
+  const std::vector<uint16_t> keySets[] = {{platform::VK_SPACE}, {platform::VK_CONTROL, platform::VK_SPACE}};
+  for (const std::vector<uint16_t>& keys : keySets) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what + std::string(keys.size() == 1 ? ", Space" : ", Ctrl+Space"));
+      c.prepare(*this);
+      const double viewX = view.info->viewX, viewY = view.info->viewY, zoom = view.info->zoom;
+      const double left = c.left(*this);
+      const CVector2<double> press = Client(left + c.dx, c.y);
+      const double shift = Image(press.x + 40, press.y).x - Image(press.x, press.y).x;
+      const int steps = undo.EditCount();
+      Move(press.x, press.y);
+      Down(press.x, press.y);
+      Move(press.x + 10, press.y);
+      for (uint16_t key : keys) Press(key);
+      Move(press.x + 20, press.y);
+      Move(press.x + 30, press.y);
+      for (auto key = keys.rbegin(); key != keys.rend(); ++key) Release(*key);
+      Move(press.x + 40, press.y);
+      Up(press.x + 40, press.y);
+      EXPECT_EQ(view.info->zoom, zoom);
+      EXPECT_EQ(view.info->viewX, viewX);
+      EXPECT_EQ(view.info->viewY, viewY);
+      EXPECT_NEAR(c.left(*this), left + shift, 1e-9);
+      EXPECT_EQ(undo.EditCount(), steps + 1);
+      if (c.step) {
+        EXPECT_EQ(LastStep(), c.step);
+      }
+      EXPECT_EQ(hub.keyMode, 0);
+      EXPECT_FALSE(hub.handRedrawDone);
     }
-    EXPECT_EQ(hub.keyMode, 0);
-    EXPECT_FALSE(hub.handRedrawDone);
   }
 }
 
