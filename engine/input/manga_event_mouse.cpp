@@ -89,7 +89,13 @@ void CMangaEventMouse::ClearStates(bool keysToo) {
 
 bool CMangaEventMouse::ObjectMoving() const { return movingLayer || m_hub->anchorInfo.movingObject; }
 
-bool CMangaEventMouse::HandEnabled() const { return !(movingLayer || movingPart || rotating || movingSelection); }
+// The drags that follow the pointer by its client steps: a pan under them
+// would add its own step to theirs, and what is dragged would run ahead of
+// the pointer.
+bool CMangaEventMouse::HandEnabled() const {
+  return !(ObjectMoving() || movingPart || rotating || movingSelection || materialMoving || materialRotating ||
+           m_hub->anchorInfo.materialDrag);
+}
 
 bool CMangaEventMouse::HandShift() const {
   return m_hub->tool && m_hub->tool->IsViewMove() && IsKeydown(platform::VK_SHIFT);

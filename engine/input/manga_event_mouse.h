@@ -60,7 +60,8 @@ class CMangaEventMouse {
   bool OtherButton(TButtonType b) const { return pressed && b != button; }
   // The move tool drags a layer or the anchors' objects.
   bool ObjectMoving() const;
-  // No layer, part, rotation or selection drag runs, so a hand gesture may.
+  // No layer, part, rotation, selection, object or material drag runs, so a
+  // hand gesture or a drag zoom may.
   bool HandEnabled() const;
   // 0 no hand gesture, 1 the view moves, 2 the view turns.
   int HandMode() const;

@@ -64,6 +64,9 @@ int CMangaEventMouse::MoveHand(ImageDisplay* window, double x, double y, double 
 
 int CMangaEventMouse::MoveDragZoom(ImageDisplay* window, double x, double y) {
   if (!pressed || (m_hub->keyMode != 6 && m_hub->keyMode != 7)) return 0;
+  // The zoom keys pressed under a layer, object or material drag: the
+  // pointer's steps are the drag's, as they are under Space.
+  if (!HandEnabled()) return 0;
   CMangaView& view = *m_hub->view;
   const CMangaSystem* system = SystemOf(view);
   if (!system) return 0;

@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_layer_overlay.h"
+#include "engine/document/manga_layer_overlay_data.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
 #include "engine/edit/layer_list_edit.h"
@@ -44,6 +46,18 @@ class MidDragTest : public MouseTest {
     CMangaVector* object = doc->AddVector(doc->ActiveLayer(), -1);
     if (object) object->SetPolygon({{60, 60}, {140, 60}, {100, 120}}, false, 1.0);
     return object;
+  }
+  // The 32-bit layer's current frame material, made active; its left edge.
+  CMangaLayerOverlayData& Frame() {
+    CMangaLayerOverlay& materials = doc->LayerAt(layer32)->Materials();
+    return *materials.Materials().at(materials.Materials().current());
+  }
+  double FrameLeft() { return Frame().x0; }
+  void FrameAt(double x0, double x1) {
+    doc->SetActive(layer32);
+    Frame().x0 = x0;
+    Frame().x1 = x1;
+    doc->LayerAt(layer32)->Materials().Update();
   }
   static void ExpectPoints(const CMangaVector& object, const std::vector<CVector2<double>>& points) {
     ASSERT_EQ(object.points.size(), points.size());
@@ -630,6 +644,79 @@ TEST_F(MidDragTest, ADragEndsAsItsOwnToolsWhateverToolAKeyChoseUnderIt) {
   EXPECT_TRUE(doc->ActiveSelect()->Mask().AllocatedRect().IsNull());
   EXPECT_FALSE(hub.BrushEvent().running);
   MangaTool().SetBrushNormal();
+}
+
+// Space (pan) or Ctrl+Space (zoom by dragging) pressed and let go under a
+// drag of the path tool's objects or of a material: those follow the
+// pointer step by step, so the view stays put as it does under a move-tool
+// drag. A pan or a zoom would add its own steps to theirs, and what is
+// dragged would run away from the pointer.
+TEST_F(MidDragTest, AViewKeyUnderAnObjectOrMaterialDragLeavesTheViewAndTheDragFollowsThePointer) {
+  struct Case {
+    const char* what;
+    double dx, y;  // the press, image: from the left edge, and its row
+    std::function<void(MidDragTest&)> prepare;
+    std::function<double(MidDragTest&)> left;  // the dragged thing's left edge, image
+    const char* step;
+  } cases[] = {
+      {"path tool's objects", 40, 80,
+       [](MidDragTest& t) {
+         t.doc->SetActive(t.layerVector);
+         CMangaLayer& own = *t.doc->ActiveLayer();
+         own.Vectors().clear_selection();
+         own.Vectors().set_selected(own.Vectors().count() - 1, true);
+       },
+       [](MidDragTest& t) { return t.doc->LayerAt(t.layerVector)->Vectors().at(0)->points[0].x; }, nullptr},
+      {"material", 20, 115, [](MidDragTest& t) { t.FrameAt(100, 140); }, [](MidDragTest& t) { return t.FrameLeft(); },
+       "Move Material"},
+      {"material's handle", 0, 115, [](MidDragTest& t) { t.FrameAt(100, 140); },
+       [](MidDragTest& t) { return t.FrameLeft(); }, "Stretch Material"},
+  };
+  ASSERT_NE(Triangle(), nullptr);
+  CMangaLayerOverlay& materials = doc->LayerAt(layer32)->Materials();
+  CMangaLayerOverlayProp frame;
+  frame.x0 = 100;
+  frame.y0 = 100;
+  frame.x1 = 140;
+  frame.y1 = 130;
+  ASSERT_NE(materials.AddFrame(frame, true, false), nullptr);
+  materials.Update();
+  MangaTool().SetPath();
+  MangaTool().pathTool = 0;
+  // The pointer's steps along x would zoom the view.
+  system.dragZoomDir = 1;
+  system.dragZoomType = 1;
+  const std::vector<uint16_t> keySets[] = {{platform::VK_SPACE}, {platform::VK_CONTROL, platform::VK_SPACE}};
+  for (const std::vector<uint16_t>& keys : keySets) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what + std::string(keys.size() == 1 ? ", Space" : ", Ctrl+Space"));
+      c.prepare(*this);
+      const double viewX = view.info->viewX, viewY = view.info->viewY, zoom = view.info->zoom;
+      const double left = c.left(*this);
+      const CVector2<double> press = Client(left + c.dx, c.y);
+      const double shift = Image(press.x + 40, press.y).x - Image(press.x, press.y).x;
+      const int steps = undo.EditCount();
+      Move(press.x, press.y);
+      Down(press.x, press.y);
+      Move(press.x + 10, press.y);
+      for (uint16_t key : keys) Press(key);
+      Move(press.x + 20, press.y);
+      Move(press.x + 30, press.y);
+      for (auto key = keys.rbegin(); key != keys.rend(); ++key) Release(*key);
+      Move(press.x + 40, press.y);
+      Up(press.x + 40, press.y);
+      EXPECT_EQ(view.info->zoom, zoom);
+      EXPECT_EQ(view.info->viewX, viewX);
+      EXPECT_EQ(view.info->viewY, viewY);
+      EXPECT_NEAR(c.left(*this), left + shift, 1e-9);
+      EXPECT_EQ(undo.EditCount(), steps + 1);
+      if (c.step) {
+        EXPECT_EQ(LastStep(), c.step);
+      }
+      EXPECT_EQ(hub.keyMode, 0);
+      EXPECT_FALSE(hub.handRedrawDone);
+    }
+  }
 }
 
 TEST_F(MidDragTest, PointsOfAPolygonToolAreDroppedOnceAnotherToolIsChosen) {
