@@ -152,8 +152,6 @@ TFormObject3D::TFormObject3D(QWidget* parent) : platform::ModalDialog(parent) {
   bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetDefaultButton(bitBtnOk_);
-  // OK applies the edit: nothing is left to ask about when closing.
-  connect(bitBtnOk_, &QPushButton::clicked, this, [this] { view_->changed = false; });
   statusBar_ = new QLabel(client_);
   statusBar_->setObjectName(QStringLiteral("StatusBar"));
   statusBar_->setFrameShape(QFrame::StyledPanel);
@@ -397,6 +395,8 @@ void TFormObject3D::BeginUse() {
   // Every use starts in select mode with nothing to ask about on closing.
   view_->mode = 0;
   view_->changed = false;
+  openedList_.Copy(&list_);
+  openedScene_.Copy(&scene_);
   statusKind_ = statusNormal;
   // The last use's status line named its mode and values, not this scene's.
   statusBar_->clear();
@@ -807,6 +807,12 @@ void TFormObject3D::ToggleOverlay() {
 // ---- Closing ----
 
 void TFormObject3D::OnCloseQuery(bool& canClose) {
+  // OK applies the edit: nothing is left to ask about.
+  if (ModalResult() == platform::kModalOk) return;
+  // Menus, pages, keys and dialogs edit the working copies without a drag:
+  // whatever differs from what the window opened with would be lost as
+  // surely as a moved camera.
+  if (!list_.SameAs(openedList_) || !scene_.SameAs(openedScene_)) view_->changed = true;
   if (!view_->changed) return;
   canClose = neet::ShowDialog(this, Str(22), neet::DT_INFORMATION, neet::DB_YESNO) == neet::DR_YES;
 }

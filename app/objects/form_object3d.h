@@ -2,8 +2,8 @@
 // TFormObject3D: the modal 3D scene editor. It edits working copies of a 3D
 // vector object's object list and scene: the object window fills it
 // (InitScene for a new object, GetStyle for an existing one), shows it, and
-// on OK stores the edit back (SetStyle). Closing without OK after a drag in
-// the view asks first; menu and page edits alone are dropped silently.
+// on OK stores the edit back (SetStyle). Closing without OK after any edit
+// (a drag in the view, a menu, a page, a key or a dialog) asks first.
 //
 // The client area is one picture (FormSurface) behind the controls: the 3D
 // view left of the pages, the tool strip above the pages and the object list
@@ -232,6 +232,10 @@ class TFormObject3D : public platform::ModalDialog {
 
   neet::CObjects3DList list_;
   neet::CScene3D scene_;
+  // The working copies as the window opened with them: closing without OK
+  // asks when they differ.
+  neet::CObjects3DList openedList_;
+  neet::CScene3D openedScene_;
   std::unique_ptr<neet::CScene3DView> view_;
   neet::CMangaViewList3D listView_;
   neet::CImage32 axisLabels_[3];

@@ -402,19 +402,72 @@ TEST_F(FormObject3DTest, ADragWhoseReleaseWentElsewhereEndsThere) {
   editor.hide();
 }
 
-TEST_F(FormObject3DTest, ClosingAsksOnlyAfterAViewDrag) {
-  // Menu edits alone: the close box closes at once, with Cancel.
-  platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog& d) {
-    if (&d != &editor) return platform::kModalNone;
-    editor.AddBox();
-    editor.ToggleCulling();
-    d.close();
-    return platform::kModalNone;
-  });
-  EXPECT_EQ(editor.ShowModal(), platform::kModalCancel);
-  EXPECT_TRUE(services.messages.empty());
+TEST_F(FormObject3DTest, ClosingAsksAfterAnyEdit) {
+  // A scene with a box, opened as the object window opens it.
+  editor.AddBox();
+  neet::CMangaVector object;
+  object.rect = neet::NRECT(0, 0, 400, 300);
+  editor.SetStyle(&object);
+  const auto typeInto = [](QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  };
+  const std::pair<const char*, std::function<void()>> edits[] = {
+      {"nothing", [] {}},
+      {"a typed size", [&] { typeInto(editor.Edit("EditBoxX"), QStringLiteral("37")); }},
+      {"an added object", [&] { editor.Item("ObjectAddPlaneItem")->trigger(); }},
+      {"a saved camera",
+       [&] {
+         editor.CameraItemClick();
+         editor.Item("CameraAddItem")->trigger();
+       }},
+      {"culling", [&] { editor.Item("SceneCullingItem")->trigger(); }},
+      {"a row hidden in the list",
+       [&] {
+         QWidget* s = editor.FormSurface();
+         const int x = editor.ViewWidth() + 5;
+         const int y = editor.ListView().top + 10;
+         Mouse(s, QEvent::MouseMove, x, y);
+         Mouse(s, QEvent::MouseButtonPress, x, y);
+         Mouse(s, QEvent::MouseButtonRelease, x, y);
+       }},
+      {"properties OK", [&] { editor.Prop(editor.List().current()); }},
+  };
+  for (const auto& [what, edit] : edits) {
+    SCOPED_TRACE(what);
+    const bool edited = std::string(what) != "nothing";
+    editor.GetStyle(&object);
+    services.messages.clear();
+    services.answer = platform::MessageResult::No;
+    bool keptOnNo = false;
+    int shown = 0;
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+      if (&d == &property) {
+        property.EditName()->setText(QStringLiteral("Desk"));
+        return platform::kModalOk;
+      }
+      if (&d != &editor || shown++ > 0) return platform::kModalNone;
+      edit();
+      d.close();
+      keptOnNo = d.isVisible();
+      services.answer = platform::MessageResult::Yes;
+      if (keptOnNo) d.close();
+      return platform::kModalNone;
+    });
+    EXPECT_EQ(editor.ShowModal(), platform::kModalCancel);
+    EXPECT_EQ(keptOnNo, edited);
+    EXPECT_EQ(services.messages.size(), edited ? 2u : 0u);
+    if (edited && !services.messages.empty()) {
+      EXPECT_NE(services.messages[0].find(L"Do you want to exit without applying the editing?"), std::wstring::npos);
+    }
+    // Closing dropped nothing from the object: the editor edits copies.
+    EXPECT_EQ(object.objects3D->count(), 2);
+  }
 
   // A camera turn in the view: the close box asks; No keeps the window.
+  editor.GetStyle(&object);
+  services.messages.clear();
   services.answer = platform::MessageResult::No;
   int asked = 0;
   platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {

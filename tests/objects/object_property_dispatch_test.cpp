@@ -190,6 +190,8 @@ TEST_F(PropertyDispatchTest, CancelTakesLiveChangesBackAndOkIsOneStepUndoneByOne
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
+    // Cancel after the 3D scene's edit asks before dropping it: yes, drop it.
+    counting.answer = std::string(c.kind) == "3D scene" ? platform::MessageResult::Yes : platform::MessageResult::Ok;
     ClearObjects();
     c.make(*this);
     object.FormResize();
