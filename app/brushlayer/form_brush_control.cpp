@@ -53,6 +53,31 @@ constexpr int kOptionRow = 16;
 constexpr const char* kPictures[] = {"brush_control_size", "brush_control_rate", "brush_control_trans",
                                      "brush_control_unchecked", "brush_control_checked"};
 
+// A window's least framed height: its layout's least client height and its
+// frame's margins.
+int LeastOuterHeight(const QWidget* window) {
+  return window->minimumSize().expandedTo(window->minimumSizeHint()).height() +
+         platform::OuterGeometry(window).height() - window->height();
+}
+
+// Gives the brush window's place (brush) least pixels of height by taking
+// them from the top of the object window lying under it, while that keeps
+// its own least height. The object window is looked up by name: its library
+// stands on this one.
+void TakeRoomFromObjectWindowBelow(QRect& brush, int least) {
+  const QWidget* parent = FormBrush ? FormBrush->parentWidget() : nullptr;
+  QWidget* object =
+      parent ? parent->findChild<QWidget*>(QStringLiteral("TFormObject"), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!object || !object->isVisible()) return;
+  QRect below = platform::OuterGeometry(object);
+  const bool sameColumn = below.left() < brush.right() && brush.left() < below.right();
+  const int top = brush.top() + least;
+  if (!sameColumn || below.top() > brush.bottom() + 1 || below.bottom() + 1 - top < LeastOuterHeight(object)) return;
+  below.setTop(top);
+  brush.setBottom(top - 1);
+  platform::ApplyPlacement(object, below, true);
+}
+
 }  // namespace
 
 TFormBrushControl::TFormBrushControl(QWidget* mainWindow, const std::vector<double>* sizeList)
@@ -142,6 +167,10 @@ void TFormBrushControl::InitWindowPos() {
       if (sameColumn && outer.top() <= colour.bottom()) {
         outer.moveTop(colour.bottom() + 1);
         brush.setTop(std::min(outer.bottom() + 1, brush.bottom() - kLeastBrushHeight));
+        // The brush window cannot be shorter than its layout allows: given
+        // less, it would hang over the title bar of the object window below.
+        if (const int least = LeastOuterHeight(FormBrush); brush.height() < least)
+          TakeRoomFromObjectWindowBelow(brush, least);
         platform::ApplyPlacement(FormBrush, brush, true);
       }
     }

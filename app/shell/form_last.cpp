@@ -42,8 +42,12 @@ void TFormLast::CheckFrames() {
     return;
   }
   // Every tool window showing with a frame: a default place is taken from
-  // the frames of the others, and moved by its own.
-  bool framed = true;
+  // the frames of the others, and moved by its own. The main window framed
+  // too: the places along its top are measured from its client area, which
+  // the title bar moves down once the window manager frames it.
+  const QWindow* mainHandle = mainForm_->windowHandle();
+  bool framed = mainForm_->windowFlags().testFlag(Qt::FramelessWindowHint) ||
+                (mainHandle && !mainHandle->frameMargins().isNull());
   for (const platform::ToolWindow* window :
        mainForm_->findChildren<platform::ToolWindow*>(Qt::FindDirectChildrenOnly)) {
     if (!window->isVisible() || window->windowFlags().testFlag(Qt::FramelessWindowHint)) continue;

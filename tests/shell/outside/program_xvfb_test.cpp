@@ -109,11 +109,12 @@ struct ManagedScreen {
 
   // False, with the test skipped, when Xvfb or the window manager is not
   // installed.
-  bool Start(const QString& managerName = "openbox", const QStringList& managerArguments = {"--sm-disable"}) {
+  bool Start(const QString& managerName = "openbox", const QStringList& managerArguments = {"--sm-disable"},
+             const QString& screenSize = "1600x1000x24") {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     const QString manager = QStandardPaths::findExecutable(managerName);
     if (xvfb.isEmpty() || manager.isEmpty()) return false;
-    const QString display = x_session::StartServer(server, xvfb, "1600x1000x24");
+    const QString display = x_session::StartServer(server, xvfb, screenSize);
     EXPECT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
     if (display.isEmpty()) return false;
     env = x_session::ProgramEnvironment(display, config.path(), runtime.path());
@@ -269,22 +270,52 @@ TEST(ManagedOnX, ToolWindowsStayPutUnderOtherWindowManagers) {
   if (tried == 0) GTEST_SKIP() << "Xvfb, icewm and i3 are not installed";
 }
 
+// The lowest edge of the main window's menu bar items, as the program
+// reports them on the screen; -1 when it reports none.
+int MenuBarBottom(const QString& probe) {
+  QFile report(probe);
+  if (!report.open(QIODevice::ReadOnly)) return -1;
+  int bottom = -1;
+  for (const QString& line : QString::fromUtf8(report.readAll()).split('\n')) {
+    const QStringList f = line.split('\t');
+    if (f.size() >= 7 && f[0] == "item" && f[1].contains("MenuBar", Qt::CaseInsensitive))
+      bottom = std::max(bottom, f[4].toInt() + f[6].toInt() - 1);
+  }
+  return bottom;
+}
+
 // On the first day under a window manager, the tool windows whose default
 // places hang under or over another's frame leave that frame clear: the
 // snap bar's buttons are not under the tool options, nor the brush window's
-// menu under the brush control window.
+// menu under the brush control window, nor the object window's title under
+// the brush window; and the ones along the top leave the main menu clear.
+// Where the main window's client area lies depends on when the window
+// manager frames it, which differs from start to start.
 TEST(ManagedOnX, FirstStartUnderAWindowManagerLaysTheToolWindowsOutClearOfEachOther) {
-  ManagedScreen screen;
-  if (!screen.Start()) GTEST_SKIP() << "Xvfb or openbox is not installed, or would not start";
-  RunOnce(screen, [&] {
-    std::map<QString, QRect> frames = screen.Frames();
-    for (const auto& [upper, lower] : {std::pair{"TFormAlign", "TFormControl"},
-                                       std::pair{"TFormBrushControl", "TFormBrush"},
-                                       std::pair{"TFormColor", "TFormPalette"}}) {
-      ASSERT_TRUE(frames.count(upper) && frames.count(lower)) << upper << " " << lower;
-      EXPECT_LE(frames[upper].bottom(), frames[lower].top() - 1) << upper << " reaches under " << lower;
-    }
-  });
+  // A laptop's screen, where the columns of tool windows only just fit, and
+  // a larger one.
+  for (const char* size : {"1366x768x24", "1600x1000x24"}) {
+    SCOPED_TRACE(size);
+    ManagedScreen screen;
+    if (!screen.Start("openbox", {"--sm-disable"}, size))
+      GTEST_SKIP() << "Xvfb or openbox is not installed, or would not start";
+    RunOnce(screen, [&] {
+      std::map<QString, QRect> frames = screen.Frames();
+      for (const auto& [upper, lower] : {std::pair{"TFormAlign", "TFormControl"},
+                                         std::pair{"TFormBrushControl", "TFormBrush"},
+                                         std::pair{"TFormBrush", "TFormObject"},
+                                         std::pair{"TFormColor", "TFormPalette"}}) {
+        ASSERT_TRUE(frames.count(upper) && frames.count(lower)) << upper << " " << lower;
+        EXPECT_LE(frames[upper].bottom(), frames[lower].top() - 1) << upper << " reaches under " << lower;
+      }
+      const int menuBottom = MenuBarBottom(screen.probe);
+      ASSERT_GE(menuBottom, 0) << "no menu bar reported";
+      for (const char* top : {"FormNavi", "TFormColor", "TFormToolbar"}) {
+        ASSERT_TRUE(frames.count(top)) << top;
+        EXPECT_GT(frames[top].top(), menuBottom) << top << " covers the main menu";
+      }
+    });
+  }
 }
 
 // The 32-bit values of a window's property (atoms, windows, numbers).
