@@ -71,7 +71,7 @@ TEST(FormNaviPanel, PressesWaitForALongOperationToEnd) {
     QTest::mouseDClick(panel, Qt::LeftButton, {}, corner);
     QTest::mouseRelease(panel, Qt::LeftButton, {}, corner);
   }
-  EXPECT_FALSE(QGuiApplication::mouseButtons() & Qt::LeftButton) << "the left button is not left held";
+  EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton) << "no button is left held";
   EXPECT_EQ(document.Centre(), before);
   EXPECT_TRUE(document.canvas.areas.empty());
   QTest::mousePress(panel, Qt::LeftButton, {}, corner);
