@@ -671,6 +671,19 @@ TEST_F(MidDragTest, AViewKeyUnderAnObjectOrMaterialDragLeavesTheViewAndTheDragFo
        "Move Material"},
       {"material's handle", 0, 115, [](MidDragTest& t) { t.FrameAt(100, 140); },
        [](MidDragTest& t) { return t.FrameLeft(); }, "Stretch Material"},
+      {"layer, move tool", 10, 60,
+       [](MidDragTest& t) {
+         t.doc->SetActive(t.layer32);
+         MangaTool().SetMove();
+       },
+       [](MidDragTest& t) {
+         // The document column of the layer's one painted pixel.
+         const CMangaLayer& layer = *t.doc->LayerAt(t.layer32);
+         for (int x = 0; x < kSide; ++x)
+           if (layer.Image32().PixelGet(x - layer.OffsetX(), 60 - layer.OffsetY()).a) return double(x);
+         return -1.0;
+       },
+       nullptr},
   };
   ASSERT_NE(Triangle(), nullptr);
   CMangaLayerOverlay& materials = doc->LayerAt(layer32)->Materials();
@@ -681,8 +694,7 @@ TEST_F(MidDragTest, AViewKeyUnderAnObjectOrMaterialDragLeavesTheViewAndTheDragFo
   frame.y1 = 130;
   ASSERT_NE(materials.AddFrame(frame, true, false), nullptr);
   materials.Update();
-  MangaTool().SetPath();
-  MangaTool().pathTool = 0;
+  doc->LayerAt(layer32)->Image32().PixelSet(30, 60, Bpp32(0xff000000u));
   // The pointer's steps along x would zoom the view.
   system.dragZoomDir = 1;
   system.dragZoomType = 1;
@@ -690,6 +702,8 @@ TEST_F(MidDragTest, AViewKeyUnderAnObjectOrMaterialDragLeavesTheViewAndTheDragFo
   for (const std::vector<uint16_t>& keys : keySets) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what + std::string(keys.size() == 1 ? ", Space" : ", Ctrl+Space"));
+      MangaTool().SetPath();
+      MangaTool().pathTool = 0;
       c.prepare(*this);
       const double viewX = view.info->viewX, viewY = view.info->viewY, zoom = view.info->zoom;
       const double left = c.left(*this);
