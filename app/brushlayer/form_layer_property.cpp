@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolButton>
 #include <algorithm>
@@ -205,6 +206,14 @@ TFormLayerProperty::TFormLayerProperty(QWidget* parent) : platform::ModalDialog(
   surfaceImage_.Fill(neet::Bpp32(platform::WindowGround(*this)));
   surfaceImage_.Display(surface_);
   UpdateView();
+}
+
+std::wstring TFormLayerProperty::LayerName() const {
+  // The field takes line breaks from the clipboard and shows each as a
+  // space; the list draws a name on one line and would run the lines
+  // together. Breaks at either end (a line copied whole) are dropped.
+  static const QRegularExpression kBreaks(QStringLiteral("[\\r\\n]+"));
+  return neet::FromQString(editName_->text().split(kBreaks, Qt::SkipEmptyParts).join(QLatin1Char(' ')));
 }
 
 std::wstring TFormLayerProperty::Str(int n) { return ::LayerPropertyStr(n); }

@@ -72,6 +72,10 @@ class TFormLayerProperty : public platform::ModalDialog {
   // The line and type lists follow the halftone box.
   void UpdateControl();
 
+  // The name field's text as the layer's name: one line, whatever was
+  // pasted into it.
+  std::wstring LayerName() const;
+
   static std::wstring Str(int n);
   static QString NStr(int n);
 

@@ -373,7 +373,7 @@ void TFormLayer::PopupLayerProp(int index) {
   if (LayerAt(engine, index) != layer) return;
   if (result == platform::kModalOk) {
     if (undo) undo->PushUndoLayerProp(index, dialog->SavedProp, "Layer Property");
-    layer->SetName(neet::FromQString(dialog->EditName()->text()));
+    layer->SetName(dialog->LayerName());
     neet::TMangaLayerProp prop = layer->Prop();
     dialog->ControlToProp(prop, layer->Type() == neet::layerTypeFolder);
     layer->SetProp(prop);

@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFontMetrics>
@@ -720,6 +721,37 @@ TEST_F(LayerFormAddTest, PropertiesOkKeepsTheEffectTheDialogDoesNotShow) {
     EXPECT_EQ(layer->AA(), expected.aa);
     EXPECT_EQ(layer->Mode(), expected.mode);
     EXPECT_EQ(layer->Alpha(), expected.alpha);
+  }
+}
+
+// A name is one line: text pasted with line breaks (a line copied whole, a
+// paragraph) names the layer on one line, as the field showed it, and the
+// undo brings the old name back.
+TEST_F(LayerFormAddTest, PastedLineBreaksDoNotEnterTheLayerName) {
+  struct Case {
+    const char* pasted;
+    const wchar_t* name;
+  };
+  const Case cases[] = {
+      {"Line one\nLine two", L"Line one Line two"},
+      {"Line one\r\nLine two\r\n", L"Line one Line two"},
+      {"\nInk\r\r\nwork\n\n", L"Ink work"},
+      {"  Spaced  ", L"  Spaced  "},
+  };
+  neet::CMangaLayer* layer = doc.d.At(L::kTone);
+  const std::wstring before = layer->Name();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+      property.EditName()->selectAll();
+      property.EditName()->paste();
+      return platform::kModalOk;
+    });
+    form.PopupProp(L::kTone);
+    EXPECT_EQ(layer->Name(), c.name);
+    doc.UndoOnce();
+    EXPECT_EQ(layer->Name(), before);
   }
 }
 
