@@ -1,6 +1,6 @@
-// What another program can put on the clipboard: a picture as a BMP file
-// (or a PNG, for its size) and a private record, through the readers that
-// pasting and New via Clipboard use.
+// What another program can put on the clipboard: a picture as a BMP or a
+// PNG file, and a private record, through the readers that pasting and New
+// via Clipboard use.
 #include "engine/edit/clipboard.h"
 #include "engine/edit/clipboard_dib.h"
 #include "fuzz/fuzz_target.h"
@@ -35,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The size a refused picture is reported with, from its header alone.
   int64_t width = 0, height = 0;
   GetClipImageSize(&width, &height);
+  // Another program's PNG, which New via Clipboard decodes whole.
   board.Replace({{kMimePng, bytes}});
   GetClipImageSize(&width, &height);
+  GetClipImage(&colour, &grey, &mono, &depth);
   board.Replace({{kMimeBmp, bytes}, {kMimeRecord, bytes}});
   TClipboardHeader header;
   std::string payload;

@@ -33,10 +33,13 @@ constexpr int kMainStrBackground = 31;
 // Template names, MainStr 14..17 for templates 0..3.
 constexpr int kMainStrTemplateFirst = 14;
 
+// False, after saying so, for a picture larger than any canvas; an empty
+// one is refused without a word (no caller has one to give).
 template <class Image>
-bool SideOk(const Image* image) {
-  return !image || (image->Width() >= 1 && image->Height() >= 1 && image->Width() <= neet::kMaxCanvasSide &&
-                    image->Height() <= neet::kMaxCanvasSide);
+bool SideOk(TMainForm& main, const Image* image) {
+  if (!image) return true;
+  if (image->Width() < 1 || image->Height() < 1) return false;
+  return !RefuseBeyondCanvas(&main, image->Width(), image->Height(), std::wstring());
 }
 
 // The preset of template value t (0..3) into the object's template record.
@@ -81,16 +84,22 @@ void TMainForm::LockRelease(const std::wstring& path) {
 
 // Both overloads: the document is built and checked before any window is
 // made, so a refused image leaves the active document window as it was.
+// Why no window came is said here: the clipboard, rasterize and open
+// commands that come here have finished their own work by then and would
+// otherwise end with nothing to show and no word.
 template <class I32, class I8, class I1>
 static TMDIChild* NewChildFromImage(TMainForm& main, const I32* image32, const I8* image8, const I1* image1,
                                     int dpi) {
   if (!image32 && !image8 && !image1) return nullptr;
-  if (!SideOk(image32) || !SideOk(image8) || !SideOk(image1)) return nullptr;
+  if (!SideOk(main, image32) || !SideOk(main, image8) || !SideOk(main, image1)) return nullptr;
   neet::CWaitCursorScope wait;
   auto engine = std::make_unique<neet::CMangaEngine>(main.SharedAlign(), &main.System());
-  if (image32 && !engine->SetImage(*image32)) return nullptr;
-  if (image8 && !engine->SetImage(*image8)) return nullptr;
-  if (image1 && !engine->SetImage(*image1)) return nullptr;
+  const auto set = [&engine](const auto* image) {
+    if (!image || engine->SetImage(*image)) return true;
+    ShowNoMemory(image->Width(), image->Height());
+    return false;
+  };
+  if (!set(image32) || !set(image8) || !set(image1)) return nullptr;
   engine->SetDpi(dpi);
   TMDIChild* child = TMDIChild::Create(main);
   child->SetCore(engine.release());

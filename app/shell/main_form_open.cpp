@@ -281,9 +281,13 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
         child = CreateNewChild(picture->depth == 32 ? &picture->image32 : nullptr,
                                picture->depth == 8 ? &picture->image8 : nullptr,
                                picture->depth == 1 ? &picture->image1 : nullptr, picture->dpi);
+      // The file was read: a window that could not be made for it was
+      // refused with its reason, and the file is not called unread.
       if (child) {
         AfterOpenProject(child, path, addToRecent);
         outcome = Outcome::Opened;
+      } else {
+        outcome = Outcome::Reported;
       }
     }
   }

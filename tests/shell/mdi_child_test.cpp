@@ -1,5 +1,6 @@
 #include "app/shell/mdi_child.h"
 
+#include "engine/base/messages/messages_window.h"
 #include "engine/base/units.h"
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_engine.h"
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,7 @@
 #include "platform/os/window_services.h"
 #include "platform/qt/image_display_widget.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/language_scope.h"
 
 namespace {
@@ -433,6 +436,43 @@ TEST_F(MdiChildTest, CreateNewChildCopiesTheImageAndRefusesOversizedOnes) {
   EXPECT_EQ(form.AC(), second);
   EXPECT_EQ(second->Core()->Width(), 120);
   EXPECT_EQ(second->Core()->Dpi(), 350);
+}
+
+// The commands that come to CreateNewChild (new from the clipboard,
+// rasterize to a new document, open) have no window to show when it
+// refuses: a picture larger than any canvas, or memory run out while the
+// picture is copied into the document, is said, and no window is made.
+TEST_F(MdiChildTest, CreateNewChildSaysWhyNoWindowCame) {
+  neet::CImage32 fits(300, 200);
+  neet::CImage32 wide(40000, 10);
+  const int windows = static_cast<int>(form.MdiArea->subWindowList().size());
+  struct Case {
+    const char* name;
+    neet::CImage32* picture;
+    bool memoryRunsOut;
+    std::wstring said;  // the start of the one message
+  } cases[] = {
+      {"larger than any canvas", &wide, false, std::wstring()},
+      {"memory runs out", &fits, true, ChildStr(0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.memoryRunsOut && !testing_support::AllocationProbe::CanRefuse()) continue;
+    services.messages.clear();
+    TMDIChild* child = nullptr;
+    {
+      std::unique_ptr<testing_support::AllocationProbe> probe;
+      if (c.memoryRunsOut) probe = std::make_unique<testing_support::AllocationProbe>(size_t(32) << 10);
+      child = form.CreateNewChild(c.picture, nullptr, nullptr, 300);
+    }
+    EXPECT_EQ(child, nullptr);
+    EXPECT_EQ(static_cast<int>(form.MdiArea->subWindowList().size()), windows);
+    ASSERT_EQ(services.messages.size(), 1u);
+    if (c.said.empty())
+      EXPECT_NE(services.messages[0].find(L"40000"), std::wstring::npos) << QString::fromStdWString(services.messages[0]).toStdString();
+    else
+      EXPECT_EQ(services.messages[0].substr(0, c.said.size()), c.said);
+  }
 }
 
 TEST_F(MdiChildTest, CreateDocumentWithComicTemplates) {
