@@ -164,12 +164,10 @@ class MotionCore {
         if (Present(c, r)) return true;
     return false;
   }
-  bool AllOriginalTiles(long long x0, long long y0, long long x1, long long y1) const {
-    if (x0 < 0 || y0 < 0 || x1 > m_src.Width() || y1 > m_src.Height()) return false;
-    for (long long r = y0 >> 7; r <= (y1 - 1) >> 7; ++r)
-      for (long long c = x0 >> 7; c <= (x1 - 1) >> 7; ++c)
-        if (!Present(c, r)) return false;
-    return true;
+  // True when [x0, x1) × [y0, y1) lies inside the source: every sample there
+  // counts.
+  bool AllInside(long long x0, long long y0, long long x1, long long y1) const {
+    return x0 >= 0 && y0 >= 0 && x1 <= m_src.Width() && y1 <= m_src.Height();
   }
 
   // Saves the original rows py0 .. py0 + th − 1 before they are overwritten.
@@ -183,37 +181,29 @@ class MotionCore {
   }
 
   // Original pixels x .. x + n − 1 of row y (n > 0) expanded into values and
-  // validity: zeros, not counted, outside the source and in missing tiles.
+  // validity: inside the source every pixel counts, a missing tile as
+  // transparent (so a blur does not depend on which empty tiles happen to be
+  // stored); outside the source zeros that are not counted.
   void LoadRow(int x, int y, int n, uint32_t* values, uint32_t* valid) {
-    int loaded = 0;  // pixels x .. x + loaded − 1 are done
-    auto zero = [&](int upTo) {
-      if (upTo <= loaded) return;
-      std::fill(values + size_t(loaded) * C, values + size_t(upTo) * C, 0u);
-      if (valid) std::fill(valid + loaded, valid + upTo, 0u);
-      loaded = upTo;
-    };
-    if (unsigned(y) < unsigned(m_src.Height())) {
-      const bool kept = m_inPlace && y >= m_writtenStart && y < m_writtenEnd;
-      const size_t slot = kept ? size_t(y % m_keepRows) : 0;
-      const int first = std::max(x, 0), last = std::min(x + n, m_src.Width());
-      for (int px = first; px < last;) {
-        const int end = std::min(last, ((px >> 7) + 1) << 7);
-        const P* pixels = nullptr;
-        if (kept) {
-          if (m_keptPresent[slot * m_across + (px >> 7)]) pixels = m_kept.data() + slot * m_src.Width() + px;
-        } else if (const auto* tile = m_src.TileGet(px >> 7, y >> 7)) {
-          pixels = tile->PixelAddressNC(px & 127, y & 127);
-        }
-        if (pixels) {
-          zero(px - x);
-          Expand(pixels, end - px, values + size_t(px - x) * C);
-          if (valid) std::fill(valid + (px - x), valid + (end - x), 1u);
-          loaded = end - x;
-        }
-        px = end;
+    std::fill(values, values + size_t(n) * C, 0u);
+    if (valid) std::fill(valid, valid + n, 0u);
+    if (unsigned(y) >= unsigned(m_src.Height())) return;
+    const int first = std::max(x, 0), last = std::min(x + n, m_src.Width());
+    if (first >= last) return;
+    if (valid) std::fill(valid + (first - x), valid + (last - x), 1u);
+    const bool kept = m_inPlace && y >= m_writtenStart && y < m_writtenEnd;
+    const size_t slot = kept ? size_t(y % m_keepRows) : 0;
+    for (int px = first; px < last;) {
+      const int end = std::min(last, ((px >> 7) + 1) << 7);
+      const P* pixels = nullptr;
+      if (kept) {
+        if (m_keptPresent[slot * m_across + (px >> 7)]) pixels = m_kept.data() + slot * m_src.Width() + px;
+      } else if (const auto* tile = m_src.TileGet(px >> 7, y >> 7)) {
+        pixels = tile->PixelAddressNC(px & 127, y & 127);
       }
+      if (pixels) Expand(pixels, end - px, values + size_t(px - x) * C);
+      px = end;
     }
-    zero(n);
   }
   // Original pixels x .. x + n − 1 of row y, inside the source (0 in missing
   // tiles).
@@ -285,8 +275,8 @@ class MotionCore {
     const int bw = tw + m_taps.maxOx - m_taps.minOx;
     const int bh = th + m_taps.maxOy - m_taps.minOy;
     const int bx0 = px0 + m_taps.minOx, by0 = py0 + m_taps.minOy;
-    // Inside the source with every tile present, every sample counts.
-    const bool allCount = AllOriginalTiles(bx0, by0, bx0 + bw, by0 + bh);
+    // Inside the source every sample counts.
+    const bool allCount = AllInside(bx0, by0, bx0 + bw, by0 + bh);
     if (allCount && BlurTileBytes(px0, py0, tw, th, bw, bh)) return true;
     m_values.resize(size_t(bw) * bh * C);
     m_valid.resize(allCount ? 0 : size_t(bw) * bh);

@@ -6,8 +6,9 @@
 // apart: sample k of pixel (x, y) is the source pixel
 // (x + ((k dx) >> 16), y + ((k dy) >> 16)) with dx = floor(cos(angle) 32768)
 // and dy = floor(sin(angle) 32768), the shifts rounding toward minus
-// infinity; the line spans ±length pixels. Only samples inside the source in
-// existing tiles count (c of them):
+// infinity; the line spans ±length pixels. Only samples inside the source
+// count (c of them), a missing tile as transparent pixels, so the result does
+// not depend on which empty tiles are stored:
 //   32-bit: colour = sum(a c) / sum(a), alpha = sum(a) / c; when every
 //           counted alpha is 0 the pixel gets alpha 0 and the colour bytes of
 //           sample n if that one counted (else 0); 0 when c is 0;

@@ -118,9 +118,10 @@ class RadialCore {
         tileKey = key;
         tile = m_src.TileGet(int(sx >> 7), int(sy >> 7));
       }
+      // A missing tile counts as transparent, as stored empty pixels do.
+      count += run;
       if (!tile) return;
       const P p = tile->PixelGetNC(int(sx & 127), int(sy & 127));
-      count += run;
       if constexpr (k32) {
         sa += run * p.a;
         sb += run * p.a * p.b;

@@ -8,12 +8,12 @@
 //   V = floor(min(1, d / D) 2 strength)
 // and the samples k = −V .. V lie half a pixel apart along the unit direction
 // (ddx / d, ddy / d) in 16.16 steps, as in the motion blur (blur_motion.h); at
-// d = 0 only the pixel itself is sampled. Samples outside the source or in
-// missing tiles do not count; the result is 0 when none counts or their alpha
-// sum is 0, else colour sum(a c) / sum(a) and alpha sum(a) / c (8-bit: the mean
-// value). A tile is passed over when no source tile within reach of its
-// samples exists. Mask, progress and results as the motion blur. Every mode
-// works as mode 0.
+// d = 0 only the pixel itself is sampled. Samples outside the source do not
+// count, those in missing tiles count as transparent; the result is 0 when
+// none counts or their alpha sum is 0, else colour sum(a c) / sum(a) and
+// alpha sum(a) / c (8-bit: the mean value). A tile is passed over when no
+// source tile within reach of its samples exists. Mask, progress and results
+// as the motion blur. Every mode works as mode 0.
 #include "engine/draw/filter_info.h"
 #include "engine/image/tiled_image.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/draw/blur_motion.h"
@@ -33,9 +34,8 @@ std::vector<typename Tile::PixelType> Reference(const Tile& image, const CFilter
   using P = typename Tile::PixelType;
   const int w = image.Width(), h = image.Height();
   const auto original = Plain(image);
-  auto counted = [&](long long x, long long y) {
-    return x >= 0 && y >= 0 && x < w && y < h && image.TileGet(int(x / 128), int(y / 128));
-  };
+  // Every sample inside the image counts; a missing tile is transparent.
+  auto counted = [&](long long x, long long y) { return x >= 0 && y >= 0 && x < w && y < h; };
   auto out = original;
   int c0, r0, cn, rn;
   GetFilterRange(&info.rect, c0, r0, cn, rn);
@@ -161,7 +161,7 @@ TEST(MotionBlur, LongBlursReachTilesFarAway) {
   EXPECT_EQ(grey.PixelGet(800, 5).v, 0);  // beyond 600 pixels of the ink
 }
 
-TEST(MotionBlur, FlatImageStaysFlatAndEmptyTilesDoNotFade) {
+TEST(MotionBlur, FlatImageStaysFlatAwayFromItsEdge) {
   CImageTile32 image;
   ASSERT_TRUE(image.Resize(300, 200));
   const TBpp32 colour{10, 20, 30, 255};
@@ -170,8 +170,58 @@ TEST(MotionBlur, FlatImageStaysFlatAndEmptyTilesDoNotFade) {
   CFilterInfo info;
   info.rect = NRECT(0, 0, 300, 200);
   MotionBlur(&info, &image, 30.0, 0.3);
+  // Samples reach 30 pixels along the line; those of these pixels all fall
+  // on the colour or outside the image.
   for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 256; ++x) ASSERT_EQ(image.PixelGet(x, y), colour) << x << "," << y;
+    for (int x = 0; x < 256 - 31; ++x) ASSERT_EQ(image.PixelGet(x, y), colour) << x << "," << y;
+  // Next to the empty column the colour fades into it, as into any
+  // transparent pixels.
+  EXPECT_LT(image.PixelGet(255, 100).a, 255);
+  EXPECT_GT(image.PixelGet(260, 100).a, 0);
+}
+
+// Whether the transparent pixels beside the ink are stored or not, a blur
+// gives the same picture: a stroke blurred across tile rows whose empty
+// neighbours are partly stored shows no step at every 128th row.
+TEST(DirectionalBlurs, MissingTilesBlurLikeStoredTransparentOnes) {
+  struct Case {
+    const char* name;
+    std::function<void(CImageTile32&)> blur32;
+    std::function<void(CImageTile8&)> blur8;
+  };
+  const CFilterInfo info = InfoFor(NRECT(0, 0, 400, 300));
+  const Case cases[] = {
+      {"motion along the rows", [&](CImageTile32& i) { MotionBlur(&info, &i, 60.0, 0.0); },
+       [&](CImageTile8& i) { MotionBlur(&info, &i, 60.0, 0.0); }},
+      {"motion at 30 degrees", [&](CImageTile32& i) { MotionBlur(&info, &i, 25.0, 0.5236); },
+       [&](CImageTile8& i) { MotionBlur(&info, &i, 25.0, 0.5236); }},
+      {"radial", [&](CImageTile32& i) { RadialBlur(&info, &i, 60.0, 200, 150, 0); },
+       [&](CImageTile8& i) { RadialBlur(&info, &i, 60.0, 200, 150, 0); }},
+  };
+  // A diagonal stroke: only its own tiles are stored in the sparse picture,
+  // every tile in the full one.
+  auto paint = [](auto& image, auto ink, bool storeAll) {
+    ASSERT_TRUE(image.Resize(400, 300));
+    if (storeAll) image.TileAllocPosRect(0, 0, 400, 300);
+    for (int y = 0; y < 300; ++y)
+      for (int x = y; x < y + 6; ++x) image.PixelSet(x, y, ink);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CImageTile32 sparse, full;
+    paint(sparse, TBpp32{0, 0, 0, 255}, false);
+    paint(full, TBpp32{0, 0, 0, 255}, true);
+    ASSERT_EQ(sparse.TileGet(2, 0), nullptr);
+    c.blur32(sparse);
+    c.blur32(full);
+    ExpectEqual(sparse, Plain(full));
+    CImageTile8 sparse8, full8;
+    paint(sparse8, TBpp8(255), false);
+    paint(full8, TBpp8(255), true);
+    c.blur8(sparse8);
+    c.blur8(full8);
+    ExpectEqual(sparse8, Plain(full8));
+  }
 }
 
 // The sample offsets of pixel (x, y) for a centre and strength.
