@@ -32,6 +32,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/language_scope.h"
 #include "tests/support/outside_tool.h"
+#include "tests/support/rgba_difference.h"
 #include "tests/support/unread_tiff.h"
 
 namespace {
@@ -200,34 +201,18 @@ bool StoreRowsTopDown(const std::string& file) {
   return testing_support::WriteFileBytes(file, flipped);
 }
 
-// "" when the layer shows the RGBA bytes from its canvas origin (within the
-// tolerance; pixels transparent in both are equal), else the first
-// difference.
+// "" when the layer shows the RGBA bytes from its canvas origin, else the
+// first difference.
 std::string LayerDifference(neet::CMangaLayer& layer, const std::vector<uint8_t>& rgba, int w, int h,
                             int tolerance) {
-  if (rgba.size() != size_t(w) * size_t(h) * 4) return "size";
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint8_t* e = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-      const int lx = x - layer.OffsetX(), ly = y - layer.OffsetY();
-      neet::TBpp32 p;
-      if (layer.Type() == neet::layerType32) {
-        p = layer.Image32().PixelGet(lx, ly);
-      } else if (layer.Type() == neet::layerType8) {
-        const uint8_t v = uint8_t(255 - layer.Image8().PixelGet(lx, ly).v);
-        p = neet::TBpp32{v, v, v, 255};
-      } else {
-        const uint8_t v = layer.Image1().PixelGet(lx, ly).v ? 0 : 255;
-        p = neet::TBpp32{v, v, v, 255};
-      }
-      if (p.a == 0 && e[3] == 0) continue;
-      const int got[4] = {p.r, p.g, p.b, p.a};
-      for (int k = 0; k < 4; ++k)
-        if (std::abs(got[k] - e[k]) > tolerance)
-          return std::to_string(x) + "," + std::to_string(y) + " channel " + std::to_string(k) + ": " +
-                 std::to_string(got[k]) + " vs " + std::to_string(e[k]);
-    }
-  return "";
+  const auto shown = [&layer](int x, int y) {
+    const int lx = x - layer.OffsetX(), ly = y - layer.OffsetY();
+    if (layer.Type() == neet::layerType32) return layer.Image32().PixelGet(lx, ly);
+    uint8_t v = layer.Image1().PixelGet(lx, ly).v ? 0 : 255;
+    if (layer.Type() == neet::layerType8) v = uint8_t(255 - layer.Image8().PixelGet(lx, ly).v);
+    return neet::TBpp32{v, v, v, 255};
+  };
+  return testing_support::RgbaDifference(shown, rgba, w, h, tolerance);
 }
 
 TEST_F(AddImageInterop, PicturesOfEveryKindLookAsImageMagickShowsThem) {
