@@ -1319,3 +1319,27 @@ TEST_F(SaveTest, BackupFolderThatCannotBeMadeIsReportedAndTheSaveGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the thumbnail folder or the text file would go something else
+// stands: it is left as it is, and the document still counts as saved.
+TEST_F(SaveTest, ThumbnailAndTextBlockedByOtherEntriesKeepThemAndStillSave) {
+  form.MainConfig.thumbSave = true;
+  form.MainConfig.thumbFolder = true;
+  form.MainConfig.thumbFolderName = L"_thumb_";
+  form.MainConfig.textSave = true;
+  std::ofstream(TempUtf8("_thumb_")) << "a file";
+  ASSERT_TRUE(fs::create_directory(TempUtf8("page_t.txt")));
+  TMDIChild* child = NewDocument(32, 32, neet::layerType32);
+  ASSERT_TRUE(AddTextObject(*child->Core(), {L"line"}));
+  Touch(child);
+  services.messages.clear();
+  EXPECT_TRUE(child->SaveProject(Temp("page.zrp").c_str(), true));
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_FALSE(child->Core()->Edited());
+  EXPECT_EQ(ReadAll(TempUtf8("_thumb_")), "a file");
+  EXPECT_TRUE(fs::is_directory(TempUtf8("page_t.txt")));
+}
+
+}  // namespace
