@@ -49,7 +49,9 @@ std::wstring TMDIChild::DayTimeFilename() { return export_rules::DayTimeFilename
 
 bool TMDIChild::BackupAuto(const std::wstring& path, const std::wstring& ext) {
   const CMainConfig& config = main_.MainConfig;
-  if (!config.autoBackup || !neet::IsFileExists(path)) return false;
+  // A folder of the document's name holds no earlier version: the writer
+  // refuses it, and a backup failure said first would mislead.
+  if (!config.autoBackup || !neet::IsFileExists(path) || neet::IsFolderExists(path)) return false;
   const std::wstring folder = export_rules::DocumentFolder(path) +
                               export_rules::SafeFolderName(config.autoBackupFolderName, kBackupFolderDefault);
   neet::NCreateFolder(folder);

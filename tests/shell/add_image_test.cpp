@@ -16,7 +16,9 @@
 #include <QUrl>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,7 +29,10 @@
 #include "app/shell/main_form.h"
 #include "tests/shell/big_png_fixture.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/language_scope.h"
+#include "tests/support/outside_tool.h"
+#include "tests/support/rgba_difference.h"
 #include "tests/support/unread_tiff.h"
 
 namespace {
@@ -159,6 +164,152 @@ TEST_F(AddImageTest, FilesDroppedOnTheDocumentBecomeLayersInOrder) {
   EXPECT_EQ(child->Undo()->Count(), undo + 2);
   EXPECT_EQ(child->Core()->ActiveLayer()->Type(), neet::layerType32);
   EXPECT_EQ(LastUndoName(), "Add 32bpp Image");
+}
+
+}  // namespace
+
+// Pictures of every kind a user brings from other programs, made by
+// ImageMagick: each added picture becomes a layer of the expected depth
+// whose pixels look as ImageMagick shows the file (a grey layer holds ink,
+// 255 minus the grey; a 1-bit layer holds black), at the canvas origin,
+// with one undo step; a file cut short or empty adds nothing and says so.
+namespace {
+
+class AddImageInterop : public AddImageTest {};
+
+bool MakePicture(const std::string& arguments) {
+  return std::system(("convert " + arguments + " 2>/dev/null").c_str()) == 0;
+}
+
+// Rewrites an uncompressed BMP with its rows stored top-down (a negative
+// height), as some programs write them.
+bool StoreRowsTopDown(const std::string& file) {
+  std::vector<uint8_t> bytes = testing_support::ReadFileBytes(file);
+  if (bytes.size() < 30) return false;
+  const auto u32 = [&](size_t at) {
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+  };
+  const size_t offset = u32(10), w = u32(18), h = u32(22), bits = bytes[28];
+  const size_t stride = (w * bits + 31) / 32 * 4;
+  if (offset + stride * h > bytes.size()) return false;
+  std::vector<uint8_t> flipped(bytes.begin(), bytes.end());
+  for (size_t y = 0; y < h; ++y)
+    std::copy_n(bytes.begin() + long(offset + y * stride), stride, flipped.begin() + long(offset + (h - 1 - y) * stride));
+  const uint32_t negative = uint32_t(-int32_t(h));
+  for (int k = 0; k < 4; ++k) flipped[22 + k] = uint8_t(negative >> (8 * k));
+  return testing_support::WriteFileBytes(file, flipped);
+}
+
+// "" when the layer shows the RGBA bytes from its canvas origin, else the
+// first difference.
+std::string LayerDifference(neet::CMangaLayer& layer, const std::vector<uint8_t>& rgba, int w, int h,
+                            int tolerance) {
+  const auto shown = [&layer](int x, int y) {
+    const int lx = x - layer.OffsetX(), ly = y - layer.OffsetY();
+    if (layer.Type() == neet::layerType32) return layer.Image32().PixelGet(lx, ly);
+    uint8_t v = layer.Image1().PixelGet(lx, ly).v ? 0 : 255;
+    if (layer.Type() == neet::layerType8) v = uint8_t(255 - layer.Image8().PixelGet(lx, ly).v);
+    return neet::TBpp32{v, v, v, 255};
+  };
+  return testing_support::RgbaDifference(shown, rgba, w, h, tolerance);
+}
+
+TEST_F(AddImageInterop, PicturesOfEveryKindLookAsImageMagickShowsThem) {
+  ZARNIP_NEED_TOOL(testing_support::HaveImageMagick(), "ImageMagick (imagemagick)");
+  // An odd size, colours in both directions and a varying alpha; the
+  // large one overhangs the 200 × 150 canvas.
+  const auto colourOf = [](const std::string& size) {
+    return "-size " + size + " gradient:red-blue \\( -size 7x" + size.substr(0, size.find('x')) +
+           " gradient:white-black -rotate 90 -resize " + size + "! \\) -compose Multiply -composite";
+  };
+  const std::string colour = colourOf("13x7");
+  const std::string alpha = colour + " -alpha set -channel A -fx 'i/w' +channel";
+  const std::string grey = "-size 13x7 gradient:white-black -colorspace Gray";
+  const std::string bilevel = grey + " -threshold 50% -type Bilevel";
+  struct Case {
+    const char* name;
+    std::string make;
+    neet::TLayerType type;
+    int tolerance;  // 16-bit and JPEG samples round either way
+    const char* view = "";  // how the layer shows the file, as convert's options
+  };
+  const Case cases[] = {
+      {"grey1.png", bilevel, neet::layerType8, 0},
+      {"grey2.png", grey + " -depth 2", neet::layerType8, 0},
+      {"grey4.png", grey + " -depth 4", neet::layerType8, 0},
+      {"grey8.png", grey + " -depth 8", neet::layerType8, 0},
+      {"grey16.png", grey + " -depth 16", neet::layerType8, 1},
+      {"grey-interlaced.png", grey + " -depth 8 -interlace PNG", neet::layerType8, 0},
+      {"grey-alpha.png", grey + " -alpha set -channel A -fx 'i/w' +channel -depth 8", neet::layerType32, 0},
+      {"rgb8.png", colour + " -depth 8 -define png:color-type=2", neet::layerType32, 0},
+      {"rgb16.png", colour + " -depth 16 -define png:color-type=2", neet::layerType32, 1},
+      {"rgba8.png", alpha + " -depth 8", neet::layerType32, 0},
+      {"rgba16-interlaced.png", alpha + " -depth 16 -interlace PNG", neet::layerType32, 1},
+      {"palette.png", colour + " -colors 16 -define png:color-type=3", neet::layerType32, 0},
+      {"palette-trns.png", alpha + " -channel A -threshold 50% +channel -colors 16 -define png:color-type=3",
+       neet::layerType32, 0},
+      {"large.png", colourOf("260x170") + " -depth 8", neet::layerType32, 0},
+      {"mono.bmp", bilevel, neet::layerType1, 0},
+      {"palette4.bmp", colour + " -colors 16 -type Palette -compress None", neet::layerType32, 0},
+      {"grey4.bmp", grey + " -type Palette -compress None", neet::layerType32, 0},
+      {"grey8.bmp", "-size 13x40 gradient:white-black -colorspace Gray -type Palette -compress None",
+       neet::layerType8, 0},
+      {"palette8.bmp", colour + " -colors 200 -type Palette -compress None", neet::layerType32, 0},
+      {"rle8.bmp", colour + " -colors 200 -type Palette -compress RLE -define bmp:format=bmp3", neet::layerType32, 0},
+      {"rgb24.bmp", colour + " -type TrueColor -define bmp:format=bmp3", neet::layerType32, 0},
+      // BMP colours are read opaque, as the system's bitmap loader gives them.
+      {"topdown-mono.bmp", bilevel + " -define bmp:format=bmp3", neet::layerType1, 0},
+      {"topdown-grey8.bmp", "-size 13x40 gradient:white-black -colorspace Gray -type Palette -compress None "
+       "-define bmp:format=bmp3", neet::layerType8, 0},
+      {"topdown-rgb24.bmp", colour + " -type TrueColor -define bmp:format=bmp3", neet::layerType32, 0},
+      {"rgba32.bmp", alpha + " -type TrueColorAlpha", neet::layerType32, 0, "-alpha off"},
+      {"mono.tif", bilevel + " -depth 1 -compress None", neet::layerType1, 0},
+      {"grey.tif", grey + " -depth 8 -compress None", neet::layerType8, 0},
+      {"rgb.tif", colour + " -type TrueColor -depth 8 -compress None", neet::layerType32, 0},
+      {"pages.tif", "\\( " + colour + " \\) \\( " + grey + " \\) -type TrueColor -depth 8 -compress None",
+       neet::layerType32, 0},
+      {"grey.jpg", grey + " -quality 95", neet::layerType32, 2},
+      {"cmyk.jpg", colour + " -colorspace CMYK -quality 95", neet::layerType32, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = (tmp_.path() + "/" + c.name).toStdString();
+    ASSERT_TRUE(MakePicture(c.make + " '" + file + "'"));
+    if (std::string(c.name).rfind("topdown-", 0) == 0) { ASSERT_TRUE(StoreRowsTopDown(file)); }
+    const std::string raw = (tmp_.path() + "/shown.rgba").toStdString();
+    ASSERT_TRUE(MakePicture("'" + file + "[0]' " + c.view + " -depth 8 rgba:'" + raw + "'"));
+    std::string size;
+    ASSERT_TRUE(testing_support::RunCommand("identify -format '%w %h' '" + file + "[0]'", size));
+    const int w = std::stoi(size), h = std::stoi(size.substr(size.find(' ')));
+    const int layers = child->Core()->LayerNum();
+    const int undo = child->Undo()->Count();
+    child->AddImage(QString::fromStdString(file).toStdWString().c_str());
+    EXPECT_TRUE(services.messages.empty());
+    ASSERT_EQ(child->Core()->LayerNum(), layers + 1);
+    EXPECT_EQ(child->Undo()->Count(), undo + 1);
+    neet::CMangaLayer& layer = *child->Core()->ActiveLayer();
+    EXPECT_EQ(layer.Type(), c.type);
+    EXPECT_EQ(LayerDifference(layer, testing_support::ReadFileBytes(raw), w, h, c.tolerance), "");
+    services.messages.clear();
+  }
+
+  // Cut short anywhere, or empty: nothing is added and the user is told.
+  for (const char* name : {"rgba8.png", "grey8.bmp", "mono.bmp", "rgb24.bmp", "grey.tif", "cmyk.jpg"}) {
+    const std::vector<uint8_t> whole = testing_support::ReadFileBytes((tmp_.path() + "/" + name).toStdString());
+    for (const size_t length : {size_t{0}, size_t{10}, whole.size() / 2}) {
+      SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(length));
+      const std::string cut = (tmp_.path() + "/cut-" + name).toStdString();
+      ASSERT_TRUE(testing_support::WriteFileBytes(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + length)));
+      const int layers = child->Core()->LayerNum();
+      const int undo = child->Undo()->Count();
+      services.messages.clear();
+      child->AddImage(QString::fromStdString(cut).toStdWString().c_str());
+      EXPECT_EQ(child->Core()->LayerNum(), layers);
+      EXPECT_EQ(child->Undo()->Count(), undo);
+      EXPECT_EQ(services.messages.size(), 1u);
+    }
+  }
 }
 
 }  // namespace

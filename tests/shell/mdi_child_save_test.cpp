@@ -1269,3 +1269,77 @@ TEST_F(SaveTest, DocumentOfALongNameIsSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name that is a folder, not a file: Save says it failed, the folder and
+// what it holds stay, and the document keeps its unsaved work; a layered
+// save does not report a backup of what was never a document.
+TEST_F(SaveTest, FolderOfTheTargetsNameIsLeftAlone) {
+  form.MainConfig.autoBackup = true;
+  form.MainConfig.autoBackupFolderName = L"_backup_";
+  otherResult = platform::kModalOk;  // the PSD options
+  for (const char* name : {"page.zrp", "pair.zri", "flat.png", "flat.bmp", "flat.tif", "flat.jpg", "layers.psd"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(fs::create_directory(TempUtf8(name)));
+    std::ofstream(TempUtf8(std::string(name) + "/inside.txt")) << "kept";
+    TMDIChild* child = NewDocument(64, 48, neet::layerType32);
+    Touch(child);
+    services.messages.clear();
+    bool cancelled = true;
+    EXPECT_FALSE(child->SaveProject(Temp(name).c_str(), true, &cancelled));
+    EXPECT_FALSE(cancelled);
+    // The callers say that the save failed; nothing comes before it.
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_TRUE(fs::is_directory(TempUtf8(name)));
+    EXPECT_EQ(ReadAll(TempUtf8(std::string(name) + "/inside.txt")), "kept");
+    EXPECT_TRUE(child->Core()->Edited());
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
+  EXPECT_FALSE(fs::exists(TempUtf8("_backup_")));
+}
+
+// A file where the backup folder would be: the backup is reported as
+// failed and the document is still saved.
+TEST_F(SaveTest, BackupFolderThatCannotBeMadeIsReportedAndTheSaveGoesOn) {
+  form.MainConfig.autoBackup = true;
+  form.MainConfig.autoBackupFolderName = L"_backup_";
+  std::ofstream(TempUtf8("_backup_")) << "a file";
+  TMDIChild* child = NewDocument(32, 32, neet::layerType32);
+  const std::wstring path = Temp("page.zrp");
+  ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+  Touch(child);
+  services.messages.clear();
+  EXPECT_TRUE(child->SaveProject(path.c_str(), true));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].rfind(L"Failed to backup.", 0), 0u);
+  EXPECT_FALSE(child->Core()->Edited());
+  EXPECT_EQ(ReadAll(TempUtf8("_backup_")), "a file");
+}
+
+}  // namespace
+
+namespace {
+
+// Where the thumbnail folder or the text file would go something else
+// stands: it is left as it is, and the document still counts as saved.
+TEST_F(SaveTest, ThumbnailAndTextBlockedByOtherEntriesKeepThemAndStillSave) {
+  form.MainConfig.thumbSave = true;
+  form.MainConfig.thumbFolder = true;
+  form.MainConfig.thumbFolderName = L"_thumb_";
+  form.MainConfig.textSave = true;
+  std::ofstream(TempUtf8("_thumb_")) << "a file";
+  ASSERT_TRUE(fs::create_directory(TempUtf8("page_t.txt")));
+  TMDIChild* child = NewDocument(32, 32, neet::layerType32);
+  ASSERT_TRUE(AddTextObject(*child->Core(), {L"line"}));
+  Touch(child);
+  services.messages.clear();
+  EXPECT_TRUE(child->SaveProject(Temp("page.zrp").c_str(), true));
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_FALSE(child->Core()->Edited());
+  EXPECT_EQ(ReadAll(TempUtf8("_thumb_")), "a file");
+  EXPECT_TRUE(fs::is_directory(TempUtf8("page_t.txt")));
+}
+
+}  // namespace

@@ -21,6 +21,7 @@
 #include "engine/image/tiff_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/outside_tool.h"
+#include "tests/support/rgba_difference.h"
 #include "tests/support/temp_dir.h"
 
 namespace neet {
@@ -38,23 +39,9 @@ std::vector<uint8_t> Shown(const std::string& file, const std::string& raw) {
   return testing_support::ReadFileBytes(raw);
 }
 
-// "" when the image holds the RGBA bytes within the tolerance (pixels
-// transparent in both are equal whatever their colour), else the first
-// difference.
 std::string Difference(const CImage32& image, const std::vector<uint8_t>& rgba, int tolerance) {
-  if (rgba.size() != size_t(image.Width()) * size_t(image.Height()) * 4) return "size";
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) {
-      const uint8_t* e = &rgba[(size_t(y) * size_t(image.Width()) + size_t(x)) * 4];
-      const TBpp32 p = image.PixelGet(x, y);
-      if (p.a == 0 && e[3] == 0) continue;
-      const int got[4] = {p.r, p.g, p.b, p.a};
-      for (int k = 0; k < 4; ++k)
-        if (std::abs(got[k] - e[k]) > tolerance)
-          return std::to_string(x) + "," + std::to_string(y) + " channel " + std::to_string(k) + ": " +
-                 std::to_string(got[k]) + " vs " + std::to_string(e[k]);
-    }
-  return "";
+  return testing_support::RgbaDifference([&](int x, int y) { return image.PixelGet(x, y); }, rgba, image.Width(),
+                                         image.Height(), tolerance);
 }
 
 TEST(PictureInterop, PicturesFromImageMagickLookAsItShowsThem) {
