@@ -122,7 +122,10 @@ void TMainForm::TimerWatchTimer() {
       FormBrushControl->UpdateView();
       FormBrushControl->UpdateCaption(0);
     }
-    if (child) {
+    // The texts of the document window that was active go with it, also
+    // when none follows (the last one closed); the start-up note, written
+    // before any document, stays.
+    if (child || lastWatchedWindow_) {
       StatusPanel0->clear();
       StatusPanel1->clear();
     }

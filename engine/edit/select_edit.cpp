@@ -290,10 +290,11 @@ void EventSelectImportLayer(EditHub* hub, int index, int mode, bool add, Progres
     ShowNoMemory(edit.document->Width(), edit.document->Height());
     return;
   }
-  edit.Push(edit.Whole(), "Select Pixels");
-  const NRECT before = edit.mask->AllocatedRect();
-  CImageTile8& mask = *edit.mask;
-  if (!add) mask.Clear();
+  // Built apart from the selection: one that comes out as it was (an empty
+  // layer with nothing selected, a layer already inside the selection)
+  // records no step.
+  CImageTile8 mask;
+  if (!(add ? mask.Copy(*edit.mask) : mask.Resize(edit.mask->Width(), edit.mask->Height()))) return;
 
   // A canvas turn or resample leaves a layer's image at any whole-pixel
   // offset, not only at whole tiles: each mask tile reads the layer pixels
@@ -332,11 +333,15 @@ void EventSelectImportLayer(EditHub* hub, int index, int mode, bool add, Progres
           out->PixelSetNC(i, j, TBpp8(uint8_t(add ? std::max<int>(out->PixelGetNC(i, j), s) : s)));
         }
     }
+  if (!PixelsDiffer(mask, *edit.mask, edit.Whole())) return;
+  edit.Push(edit.Whole(), "Select Pixels");
+  const NRECT before = edit.mask->AllocatedRect();
+  *edit.mask = std::move(mask);
   edit.Outline();
   edit.select->SetShapeState(CMangaSelect::kShapeOther);
   // A layer's tiles may hold nothing (left after erasing).
   edit.ReleaseEmptied(edit.Whole());
-  edit.Refresh(Join(mask.AllocatedRect(), before));
+  edit.Refresh(Join(edit.mask->AllocatedRect(), before));
 }
 
 void EventSelectRect(EditHub* hub, double x, double y, double w, double h, double rw, double rh, TSelectOp op) {

@@ -164,9 +164,10 @@ void EventSelectForeColor(EditHub* hub) {
   CMangaControl defaults;
   const TBpp32 colour = select_detail::Options(hub, defaults).Color();
   CMangaEngine& document = *edit.document;
-  CImageTile8& mask = *edit.mask;
-  edit.Push(edit.Whole(), "Select (Range)");
-  mask.Clear();
+  // Found apart from the selection: the colour's pixels that are already
+  // the selection (or no such pixel with nothing selected) record no step.
+  CImageTile8 mask;
+  if (!mask.Resize(edit.mask->Width(), edit.mask->Height())) return;
   // Row by row from the document's flattened rows: one composite per band
   // of rows, not one per pixel.
   CDocumentRowSource rows(document);
@@ -179,8 +180,11 @@ void EventSelectForeColor(EditHub* hub) {
     }
   }
   document.ClearCache();
+  if (!PixelsDiffer(mask, *edit.mask, edit.Whole())) return;
+  edit.Push(edit.Whole(), "Select (Range)");
+  *edit.mask = std::move(mask);
   // Nothing of the colour: no selection, not an empty shape.
-  edit.select->SetShapeState(mask.AllocatedRect().IsNull() ? 0 : 2);
+  edit.select->SetShapeState(edit.mask->AllocatedRect().IsNull() ? 0 : 2);
   edit.select->OnUpdate();
   edit.Outline();
   // The copy, the view and the edit mark follow as for every other edit.

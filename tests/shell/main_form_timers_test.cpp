@@ -101,8 +101,10 @@ class MainTimersTest : public ::testing::Test {
 };
 
 TEST_F(MainTimersTest, WatchRefreshesOncePerChangeOfTheActiveDocument) {
+  form.SetStatusText("start-up note");
   form.TimerWatchTimer();
   EXPECT_EQ(form.WatchRefreshes, 1) << "the first tick always refreshes";
+  EXPECT_EQ(form.StatusText(), QStringLiteral("start-up note")) << "no document has left texts yet";
   form.TimerWatchTimer();
   EXPECT_EQ(form.WatchRefreshes, 1);
 
@@ -128,12 +130,17 @@ TEST_F(MainTimersTest, WatchRefreshesOncePerChangeOfTheActiveDocument) {
   Settle();
   form.TimerWatchTimer();
   EXPECT_EQ(form.WatchRefreshes, 4);
+  // The last document's hints do not outlive it.
+  form.SetStatusText("hint of the closed document");
+  form.StatusPanel1->setText(QStringLiteral("hint of the closed document"));
   first->parentWidget()->close();
   Settle();
   ASSERT_TRUE(first.isNull());
   form.TimerWatchTimer();
   form.TimerWatchTimer();
   EXPECT_EQ(form.WatchRefreshes, 5);
+  EXPECT_TRUE(form.StatusText().isEmpty());
+  EXPECT_TRUE(form.StatusPanel1->text().isEmpty());
 }
 
 // Each new document, and the one left active when another closes, shows

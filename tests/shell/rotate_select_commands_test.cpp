@@ -522,6 +522,53 @@ TEST_F(RotateSelectTest, FromLayerFollowsTheLayerAfterACanvasTurn) {
   }
 }
 
+// A selection from a layer or from the foreground colour that comes out
+// as it was is no step: the redo steps stay, and a document only looked
+// at is not marked as changed.
+TEST_F(RotateSelectTest, SelectionsThatComeOutAsTheyWereRecordNoStep) {
+  const auto fromLayer = [this](bool add) {
+    return [this, add] { SelectImportLayer(form.AC()->Engine()->ActiveIndex(), add); };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TMDIChild*)> prepare;
+    std::function<void()> command;
+    bool prepareSelects = true;  // the preparation made the selection the command then meets
+  };
+  const std::vector<Case> cases = {
+      {"colour found nowhere, nothing selected", nullptr, &SelectForeColor},
+      {"colour selected again",
+       [this](TMDIChild* child) {
+         form.Control().SetColor(child->Engine()->ActiveLayer()->Image32().PixelGet(30, 20));
+         SelectForeColor();
+       },
+       &SelectForeColor},
+      {"empty layer, nothing selected",
+       [](TMDIChild* child) {
+         int index = 0;
+         ASSERT_NE(child->Engine()->AddLayer8(&index, false), nullptr);
+         child->Engine()->SetActive(index);
+       },
+       fromLayer(false), false},
+      {"layer selected again", [fromLayer](TMDIChild*) { fromLayer(false)(); }, fromLayer(false)},
+      {"layer added to a selection that holds it", [](TMDIChild* child) { neet::EventSelectAll(child->Hub()); },
+       fromLayer(true)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMDIChild* child = NewDocument();
+    if (c.prepare) c.prepare(child);
+    const std::vector<uint8_t> mask = Mask(*child->Engine()->ActiveSelect());
+    if (c.prepare && c.prepareSelects) ASSERT_GT(child->Undo()->Count(), 0);
+    child->Undo()->Clear();
+    child->Core()->SetEdited(false);
+    c.command();
+    EXPECT_EQ(child->Undo()->Count(), 0);
+    EXPECT_FALSE(child->Core()->Edited());
+    EXPECT_EQ(Mask(*child->Engine()->ActiveSelect()), mask);
+  }
+}
+
 // Expand, contract and blur reached by their keys with nothing selected:
 // no amount dialog whose OK would change nothing.
 TEST_F(RotateSelectTest, AmountCommandsWithNothingSelectedAskNothing) {

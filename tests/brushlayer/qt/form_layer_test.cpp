@@ -171,6 +171,8 @@ TEST_F(FormLayerTest, ModifierPressesInTheList) {
     shell.document = &fresh;
     Create();
     const neet::TMangaLayerProp before = fresh.At(c.layer)->Prop();
+    // A pixel to select: a selection that comes out as it was is no step.
+    if (c.belowRows) fresh.At(L::kBase)->Image32().PixelSet(0, 0, neet::TBpp32{0, 0, 0, 255});
     Click(c.x, c.belowRows ? Mid(kRowCount) : Mid(RowOf(c.layer)), c.keys);
     EXPECT_EQ(fresh.LastStep(), c.step);
     if (c.step == "Clipping") {
