@@ -26,7 +26,14 @@ bool ReportToProgressWindow(CProgressCallbackInfo info) {
 }  // namespace
 
 void BeforeProgress(bool cancelable) {
-  ++g_longOperationDepth;
+  // A pair inside another (a page printed within a project's run) is part
+  // of the outer operation: it must not restart the window's clock, clear
+  // a Cancel already pressed, change what Cancel offers or hide the window
+  // while the outer one still runs.
+  if (g_longOperationDepth++ > 0) {
+    BeginWaitCursor();
+    return;
+  }
   g_mangaProgressCur = BeginWaitCursor();
   g_mangaProgressKeydown = IsKeydown(platform::VK_SHIFT) || IsKeydown(platform::VK_CONTROL);
   platform::ProgressWindow& window = platform::Progress();
@@ -39,7 +46,10 @@ void BeforeProgress(bool cancelable) {
 void AfterProgress() {
   // An unpaired AfterProgress must not leave the count below zero, where
   // the next operation would not count as running.
-  if (g_longOperationDepth > 0) --g_longOperationDepth;
+  if (g_longOperationDepth > 0 && --g_longOperationDepth > 0) {
+    EndWaitCursor(g_mangaProgressCur);
+    return;
+  }
   platform::Progress().Hide();
   EndWaitCursor(g_mangaProgressCur);
 }

@@ -81,6 +81,34 @@ TEST_F(ProgressWindowTest, SlowOperationShowsAfterOneSecondAndCancelStopsIt) {
   neet::AfterProgress();
 }
 
+TEST_F(ProgressWindowTest, AnOperationInsideAnotherLeavesTheOuterWindowAsItWas) {
+  // A page printed within a run of pages, a step of a cancellable run: the
+  // inner pair must not hide the window, give or take Cancel, or forget a
+  // Cancel already pressed.
+  neet::BeforeProgress(true);
+  clock_.Advance(1100);
+  EXPECT_TRUE(Step(1, 3));
+  ASSERT_TRUE(form_.isVisible());
+  for (bool innerCancellable : {false, true}) {
+    neet::BeforeProgress(innerCancellable);
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_TRUE(form_.BitBtnCancel->isEnabled()) << innerCancellable;
+    EXPECT_TRUE(Percent(50));
+    neet::AfterProgress();
+    EXPECT_TRUE(form_.isVisible()) << innerCancellable;
+    EXPECT_TRUE(neet::InLongOperation());
+  }
+  form_.BitBtnCancel->click();
+  neet::BeforeProgress(false);
+  EXPECT_FALSE(Percent(10)) << "the Cancel pressed holds inside too";
+  neet::AfterProgress();
+  EXPECT_FALSE(Step(2, 3));
+  neet::AfterProgress();
+  EXPECT_FALSE(form_.isVisible());
+  EXPECT_FALSE(neet::InLongOperation());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(ProgressWindowTest, EscapePressesCancelOnlyWhileItIsEnabled) {
   neet::BeforeProgress(false);
   ASSERT_TRUE(form_.isVisible());
