@@ -429,6 +429,16 @@ TEST_F(FormPaletteTest, PastedSwatchNamesReadBackFromThePaletteFile) {
   }
 }
 
+// A name that looks like markup is shown as typed, every character of it.
+TEST_F(FormPaletteTest, TheActiveNameShowsMarkupAsTyped) {
+  const QString name = QStringLiteral("<b>Ink</b> <a & \"b\">x");
+  palette.Sets().Set(0)[2].name = neet::FromQString(name);
+  QTest::mouseClick(Grid(), Qt::LeftButton, {}, Cell(2));
+  const QLabel* label = palette.LabelName();
+  EXPECT_EQ(label->text(), name);
+  EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(name));
+}
+
 TEST_F(FormPaletteTest, SwitchingSetsMarksTheSwatchOfTheDrawingColour) {
   palette.Sets().Set(2) = {{Bpp32(kRed), L"r"}, {Bpp32(kGrey), L"g"}};
   Control().SetColor(Bpp32(kGrey));
