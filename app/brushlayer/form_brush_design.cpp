@@ -29,6 +29,7 @@
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
+#include "platform/qt/name_field.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ TFormBrushDesign::TFormBrushDesign(QWidget* parent)
   editName_ = new QLineEdit(this);
   editName_->setObjectName(QStringLiteral("EditName"));
   editName_->setGeometry(64, 13, 233, 21);
+  platform::MakeNameField(editName_);
   labelStyle_ = MakeLabel(this, "LabelStyle", QStringLiteral("スタイル"), 8, 42);
   comboBoxType_ = new QComboBox(this);
   comboBoxType_->setObjectName(QStringLiteral("ComboBoxType"));

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/qt/qt_strings.h"
+#include "platform/qt/name_field.h"
 
 namespace {
 constexpr int kClientWidth = 260;
@@ -38,6 +39,7 @@ TFormCustomLayer::TFormCustomLayer(QWidget* parent) : platform::ModalDialog(pare
   editName_ = new QLineEdit(this);
   editName_->setObjectName(QStringLiteral("EditName"));
   editName_->setGeometry(80, 36, 168, 21);
+  platform::MakeNameField(editName_);
 
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));

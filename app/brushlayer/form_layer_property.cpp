@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolButton>
 #include <algorithm>
@@ -36,6 +35,7 @@
 #include "platform/qt/dark_scheme.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
+#include "platform/qt/name_field.h"
 
 const QRect TFormLayerProperty::kRectSwatch(12, 120, 32, 32);
 const QRect TFormLayerProperty::kRectPreview(260, 8, layer_property::kPreviewWidth, layer_property::kPreviewHeight);
@@ -102,6 +102,7 @@ TFormLayerProperty::TFormLayerProperty(QWidget* parent) : platform::ModalDialog(
   editName_ = new QLineEdit(this);
   editName_->setObjectName(QStringLiteral("EditName"));
   editName_->setGeometry(72, 8, 145, 20);
+  platform::MakeNameField(editName_);
   speedButton_ = new QToolButton(this);
   speedButton_->setObjectName(QStringLiteral("SpeedButton"));
   speedButton_->setText(QStringLiteral(">>"));
@@ -208,13 +209,7 @@ TFormLayerProperty::TFormLayerProperty(QWidget* parent) : platform::ModalDialog(
   UpdateView();
 }
 
-std::wstring TFormLayerProperty::LayerName() const {
-  // The field takes line breaks from the clipboard and shows each as a
-  // space; the list draws a name on one line and would run the lines
-  // together. Breaks at either end (a line copied whole) are dropped.
-  static const QRegularExpression kBreaks(QStringLiteral("[\\r\\n]+"));
-  return neet::FromQString(editName_->text().split(kBreaks, Qt::SkipEmptyParts).join(QLatin1Char(' ')));
-}
+std::wstring TFormLayerProperty::LayerName() const { return neet::FromQString(editName_->text()); }
 
 std::wstring TFormLayerProperty::Str(int n) { return ::LayerPropertyStr(n); }
 

@@ -14,6 +14,7 @@
 #include "platform/os/window_services.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
+#include "platform/qt/name_field.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ TFormObject3DProperty::TFormObject3DProperty(QWidget* parent) : platform::ModalD
 
   Caption(this, "LabelName", "名前", 12, 11);
   editName_ = Edit(this, "EditName", 64, 8, 153);
+  platform::MakeNameField(editName_);
   editName_->setFocusPolicy(Qt::ClickFocus);
   Caption(this, "LabelPos", "位置/XYZ", 12, 43);
   editBoxX_ = Edit(this, "EditBoxX", 64, 40, 49);

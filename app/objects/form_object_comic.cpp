@@ -17,6 +17,7 @@
 #include "platform/qt/form_input.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
+#include "platform/qt/name_field.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ TFormObjectComic::TFormObjectComic(QWidget* parent) : ValueDialog(parent, false)
   editName_ = new QLineEdit(QStringLiteral("Custom"), this);
   editName_->setObjectName(QStringLiteral("EditName"));
   editName_->setGeometry(100, 10, 210, 21);
+  platform::MakeNameField(editName_);
   Caption(this, "LabelTemplate", QStringLiteral("自動設定"), 12, 41);
   comboBoxTemplate_ = new QComboBox(this);
   comboBoxTemplate_->setObjectName(QStringLiteral("ComboBoxTemplate"));

@@ -20,6 +20,7 @@
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
+#include "platform/qt/name_field.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ TFormObjectImg::TFormObjectImg(QWidget* parent) : platform::ModalDialog(parent) 
   editName_ = new QLineEdit(this);
   editName_->setObjectName(QStringLiteral("EditName"));
   editName_->setGeometry(236, 10, 148, 21);
+  platform::MakeNameField(editName_);
   ImgCaption(this, "LabelOpacity", "不透明度", 166, 43);
   labelAlpha_ = ImgCaption(this, "LabelAlpha", "100%", kAlphaX, kAlphaY + kAlphaH + 2);
   labelAlpha_->setMinimumWidth(40);

@@ -21,6 +21,7 @@
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
+#include "platform/qt/name_field.h"
 
 using object_dialog::RoundAway;
 
@@ -39,6 +40,7 @@ TFormObjectProperty::TFormObjectProperty(QWidget* parent) : platform::ModalDialo
   editName_ = new QLineEdit(this);
   editName_->setObjectName(QStringLiteral("EditName"));
   editName_->setGeometry(64, 10, 226, 21);
+  platform::MakeNameField(editName_);
   caption(this, "LabelOpaque", "不透明度", 10, 43);
   paintBoxAlpha_ = new platform::ImageDisplayWidget(this);
   paintBoxAlpha_->setObjectName(QStringLiteral("PaintBoxAlpha"));

@@ -20,6 +20,7 @@
 #include "app/settings/main_config.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
+#include "platform/qt/name_field.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ void TFormEnv::BuildGroup(QWidget* page) {
   for (int i = 0; i < 6; ++i) {
     Caption(page, kLabels[i], QString::fromLatin1(kPaletteDefaults[i]), 20, 36 + i * 28);
     editPalette_[i] = EditAt(page, QString::fromLatin1(kEdits[i]), 50, 33 + i * 28, 200);
+    platform::MakeNameField(editPalette_[i]);
   }
   buttonLabelInit_ = new QPushButton(QStringLiteral("初期化"), page);
   buttonLabelInit_->setObjectName(QStringLiteral("ButtonLabelInit"));
@@ -159,6 +161,7 @@ void TFormEnv::BuildLayer(QWidget* page) {
   auto* group = GroupAt(page, "GroupBoxLayer", QStringLiteral("レイヤー名の候補"), 6, 4, 296, 228);
   for (int i = 0; i < 14; ++i)
     editLayer_[i] = EditAt(group, QStringLiteral("EditLayer%1").arg(i + 1), 10 + (i % 2) * 142, 22 + (i / 2) * 29, 134);
+  for (QLineEdit* edit : editLayer_) platform::MakeNameField(edit);
 }
 
 void TFormEnv::BuildOther(QWidget* page) {
@@ -188,6 +191,7 @@ void TFormEnv::BuildOther(QWidget* page) {
   checkBoxLock_ = CheckBoxAt(page, "CheckBoxLock", QStringLiteral("ファイルのロック機構を有効にする"), 10, 118);
   labelLockUser_ = Caption(page, "LabelLockUser", QStringLiteral("ロックユーザー名"), 28, 147);
   editLockUser_ = EditAt(page, QStringLiteral("EditLockUser"), 150, 144, 150);
+  platform::MakeNameField(editLockUser_);
 }
 
 void TFormEnv::BuildOther2(QWidget* page) {

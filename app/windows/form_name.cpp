@@ -1,4 +1,5 @@
 #include "app/windows/form_name.h"
+#include "platform/qt/name_field.h"
 
 #include <QLineEdit>
 
@@ -10,6 +11,7 @@ TFormName::TFormName(QWidget* parent) : ValueDialog(parent, true) {
   editName_ = new QLineEdit(this);
   editName_->setObjectName(QStringLiteral("EditName"));
   editName_->setGeometry(8, 8, 217, 21);
+  platform::MakeNameField(editName_);
   PlaceButtons(38, 38);
 }
 

@@ -80,6 +80,8 @@ TFormPalette::TFormPalette(QWidget* mainWindow, std::wstring settingsFolder)
   paintBox_ = new platform::ImageDisplayWidget(panel_);
   paintBox_->setGeometry(44, 4, 18, 18);
   labelName_ = new QLabel(panel_);
+  // A swatch name is the user's text: "<b>" or "<a &" in it is no markup.
+  labelName_->setTextFormat(Qt::PlainText);
   labelName_->move(kNameLeft, 6);
   comboBox_ = new QComboBox(panel_);
   comboBox_->setFocusPolicy(Qt::ClickFocus);  // not a tab stop

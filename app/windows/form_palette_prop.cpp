@@ -1,4 +1,5 @@
 #include "app/windows/form_palette_prop.h"
+#include "platform/qt/name_field.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@ TFormPaletteProp::TFormPaletteProp(QWidget* parent) : platform::ModalDialog(pare
   // The edit starts right of its label whatever the label's width.
   const int nameLeft = std::max(48, labelName_->x() + labelName_->width() + 6);
   editName_ = MakeEdit(this, QString(), nameLeft, 8, kClientWidth - 8 - nameLeft);
+  platform::MakeNameField(editName_);
   MakeLabel(this, QStringLiteral("R"), 8, 42);
   editR_ = MakeEdit(this, QStringLiteral("255"), 22, 38, 44);
   MakeLabel(this, QStringLiteral("G"), 78, 42);

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 
 #include "platform/qt/qt_strings.h"
+#include "platform/qt/name_field.h"
 
 namespace {
 constexpr int kInvalid = 0;  // "Invalid file name"
@@ -26,6 +27,7 @@ TFormTextureName::TFormTextureName(QWidget* parent) : ValueDialog(parent, false)
   editName_ = new QLineEdit(this);
   editName_->setObjectName(QStringLiteral("EditName"));
   editName_->setGeometry(8, 16, 137, 21);
+  platform::MakeNameField(editName_);
   editName_->installEventFilter(this);
   // A name pasted, cut or dropped with the mouse changes no key: it is
   // checked at once too, so that OK never stays on for a refused name.

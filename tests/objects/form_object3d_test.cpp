@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -33,6 +34,7 @@
 #include "platform/qt/image_display_widget.h"
 #include "tests/support/fake_file_dialogs.h"
 #include "tests/support/language_scope.h"
+#include "tests/support/pasted_names.h"
 
 namespace {
 
@@ -818,6 +820,25 @@ TEST_F(FormObject3DTest, PropertyDialogForCamerasAndTheStage) {
 // The picker can only show the rendered pixel nearest to a colour: a click
 // on the dialog beside the square and the hue bar must not put that pixel
 // in place of the object's colour (a grey turned faintly red).
+// A model's name pasted into its property dialog is kept on one line, as
+// the field showed it.
+TEST_F(FormObject3DTest, PropertyDialogKeepsAPastedNameOnOneLine) {
+  editor.AddBox();
+  neet::CObject3D* box = editor.List().Active();
+  for (const testing_support::PastedName& c : testing_support::PastedNames()) {
+    SCOPED_TRACE(c.pasted.toStdString());
+    QApplication::clipboard()->setText(c.pasted);
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+      if (&d != &property) return platform::kModalNone;
+      property.EditName()->selectAll();
+      property.EditName()->paste();
+      return platform::kModalOk;
+    });
+    editor.Prop(editor.List().current());
+    EXPECT_EQ(QString::fromStdWString(box->name), c.kept);
+  }
+}
+
 TEST_F(FormObject3DTest, PropertyDialogClickBesideThePickerKeepsTheColour) {
   editor.AddBox();
   neet::CObject3D* box = editor.List().Active();

@@ -8,11 +8,14 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer_text.h"
 #include "engine/document/manga_vector.h"
+#include "engine/files/vector_layer_file.h"
 #include "engine/view/manga_view.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -22,6 +25,9 @@
 #include "platform/qt/memo_text.h"
 #include "platform/qt/mouse_order.h"
 #include "tests/objects/object_window_fixture.h"
+#include "platform/qt/qt_strings.h"
+#include "tests/support/pasted_names.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -223,6 +229,56 @@ TEST_F(PropertyDispatchTest, CancelTakesLiveChangesBackAndOkIsOneStepUndoneByOne
     Redo();
     EXPECT_EQ(Fingerprint(), after) << "redo";
   }
+}
+
+// Object names pasted into each property dialog are kept on one line, as the
+// field showed them, and read back the same from the vector-layer file.
+TEST_F(PropertyDispatchTest, PastedObjectNamesReadBackFromTheVectorLayerFile) {
+  const std::vector<testing_support::PastedName> cases = testing_support::PastedNames();
+  neet::CImage32 picture(6, 4);
+  picture.Fill(neet::Bpp32(0xff336699u));
+  const struct {
+    const char* kind;
+    std::function<void(PropertyDispatchTest&)> make;
+  } kinds[] = {
+      {"shape", [](PropertyDispatchTest& t) { t.AddRect(10, 10, 30, 20, L"a"); }},
+      {"image",
+       [&picture](PropertyDispatchTest& t) {
+         t.Doc().AddVector(t.Layer(), -1)->SetImg32(&picture, neet::vectorTypeImage);
+       }},
+      {"page template", [](PropertyDispatchTest& t) { t.Doc().AddVector(t.Layer(), -1)->SetComic(L"Custom"); }},
+  };
+  ClearObjects();
+  for (const auto& kind : kinds)
+    for (size_t i = 0; i < cases.size(); ++i) kind.make(*this);
+  object.FormResize();
+  for (int i = 0; i < List().count(); ++i) {
+    const testing_support::PastedName& c = cases[size_t(i) % cases.size()];
+    SCOPED_TRACE(kinds[size_t(i) / cases.size()].kind + (" " + c.pasted.toStdString()));
+    QApplication::clipboard()->setText(c.pasted);
+    answer = [](platform::ModalDialog& d) {
+      QLineEdit* name = d.findChild<QLineEdit*>(QStringLiteral("EditName"));
+      EXPECT_NE(name, nullptr);
+      if (!name) return kModalCancel;
+      name->selectAll();
+      name->paste();
+      return kModalOk;
+    };
+    Select({i});
+    object.PopupProp(i);
+    EXPECT_EQ(neet::ToQString(List()[i]->prop.name), c.kept);
+  }
+
+  testing_support::TempDir dir;
+  const std::wstring path = (dir.path() / "objects.rvl").wstring();
+  ASSERT_TRUE(neet::SaveVectorLayer(Doc().Width(), Doc().Height(), Layer(), path, false));
+  const int count = List().count();
+  int read = -1;
+  neet::CMangaLayer* back = Doc().AddLayerVector(&read, false);
+  ASSERT_TRUE(neet::OpenVectorLayer(back, path, nullptr, nullptr));
+  ASSERT_EQ(back->Vectors().count(), count);
+  for (int i = 0; i < count; ++i)
+    EXPECT_EQ(neet::ToQString(back->Vectors()[i]->prop.name), cases[size_t(i) % cases.size()].kept) << i;
 }
 
 // The image dialog opens showing the object it edits: its picture in the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -14,7 +15,9 @@
 
 #include "app/settings/main_config.h"
 #include "app/windows/form_env.h"
+#include "platform/qt/qt_strings.h"
 #include "tests/support/language_scope.h"
+#include "tests/support/pasted_names.h"
 
 namespace {
 
@@ -170,6 +173,29 @@ TEST_F(FormEnvTest, OkStoresEveryControl) {
   EXPECT_EQ(system.dragZoomType, 1);
   EXPECT_EQ(system.dragZoomDir, 1);
   EXPECT_TRUE(system.rightSpoit);
+}
+
+// Palette set names, layer name candidates and the lock user's name are
+// names like any other: pasted text is kept on one line, as each field
+// showed it.
+TEST_F(FormEnvTest, PastedNamesAreKeptOnOneLine) {
+  const std::vector<testing_support::PastedName> cases = testing_support::PastedNames();
+  for (const testing_support::PastedName& c : cases) {
+    SCOPED_TRACE(c.pasted.toStdString());
+    QApplication::clipboard()->setText(c.pasted);
+    const int result = Run(
+        [&] {
+          for (QLineEdit* edit : {form.EditPalette(1), form.EditLayer(0), form.EditLockUser()}) {
+            edit->selectAll();
+            edit->paste();
+          }
+        },
+        true);
+    ASSERT_EQ(result, platform::kModalOk);
+    EXPECT_EQ(neet::ToQString(config.paletteNames[1]), c.kept);
+    EXPECT_EQ(neet::ToQString(config.layerNames[0]), c.kept);
+    EXPECT_EQ(neet::ToQString(lock.UserName()), c.kept);
+  }
 }
 
 TEST_F(FormEnvTest, CancelAndInitializeLeaveTheSettings) {

@@ -24,8 +24,10 @@
 #include "app/windows/form_palette_prop.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/panel_widget.h"
+#include "platform/qt/qt_strings.h"
 #include "platform/qt/window_placement.h"
 #include "tests/support/language_scope.h"
+#include "tests/support/pasted_names.h"
 #include "tests/support/private_qt_settings.h"
 #include "tests/support/temp_dir.h"
 
@@ -403,6 +405,38 @@ TEST_F(FormPaletteTest, SetsKeepTheirFileNamesWhateverTheyAreCalled) {
   bool locked = true;
   EXPECT_TRUE(neet::ConfigGetBool(store, "PaletteWindow", "Locked", locked));
   EXPECT_FALSE(locked);
+}
+
+// Swatch names pasted into the entry dialog are kept on one line and read
+// back the same from the palette file, with every swatch after them whole.
+TEST_F(FormPaletteTest, PastedSwatchNamesReadBackFromThePaletteFile) {
+  const std::vector<testing_support::PastedName> cases = testing_support::PastedNames();
+  for (const testing_support::PastedName& c : cases) {
+    AnswerEntry(c.pasted, "1", "2", "3");
+    QTest::mouseClick(palette.SpeedButtonAdd(), Qt::LeftButton);
+  }
+  neet::CConfigFile store;
+  ASSERT_TRUE(palette.SaveConfig(store));
+
+  TFormPalette reopened{nullptr, dir.path().wstring()};
+  reopened.FormCreate(store);
+  const auto& swatches = reopened.Sets().Set(0);
+  ASSERT_EQ(swatches.size(), 4 + cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(neet::ToQString(swatches[4 + i].name), cases[i].kept);
+    EXPECT_EQ(swatches[4 + i].color, Bpp32(0xff010203u));
+  }
+}
+
+// A name that looks like markup is shown as typed, every character of it.
+TEST_F(FormPaletteTest, TheActiveNameShowsMarkupAsTyped) {
+  const QString name = QStringLiteral("<b>Ink</b> <a & \"b\">x");
+  palette.Sets().Set(0)[2].name = neet::FromQString(name);
+  QTest::mouseClick(Grid(), Qt::LeftButton, {}, Cell(2));
+  const QLabel* label = palette.LabelName();
+  EXPECT_EQ(label->text(), name);
+  EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(name));
 }
 
 TEST_F(FormPaletteTest, SwitchingSetsMarksTheSwatchOfTheDrawingColour) {

@@ -7,6 +7,8 @@
 #include "engine/files/zri_single_file.h"
 #include "engine/image/png_writer.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <filesystem>
@@ -17,8 +19,10 @@
 #include "app/registry/window_registry.h"
 #include "app/windows/form_name.h"
 #include "platform/qt/modal_dialog.h"
+#include "platform/qt/qt_strings.h"
 #include "tests/brushlayer/qt/form_brush_fixture.h"
 #include "tests/support/fake_file_dialogs.h"
+#include "tests/support/pasted_names.h"
 
 namespace {
 
@@ -116,6 +120,45 @@ TEST_F(FormBrushCommandsTest, CancelledPropertiesLeaveTheEntryAsItWas) {
   EXPECT_EQ(form.Brushes()[0]->name, L"Ink");
   EXPECT_EQ(form.Brushes()[0]->curR, 33.0);
   EXPECT_EQ(shell.control.BrushNormal(), form.Brushes()[0].get());
+}
+
+// Brush and group names, pasted in whatever shape, are kept on one line as
+// the field showed them and read back the same from the brush list file,
+// with every entry after them whole.
+TEST_F(FormBrushCommandsTest, PastedNamesReadBackFromTheBrushList) {
+  const std::vector<testing_support::PastedName> cases = testing_support::PastedNames();
+
+  Create();
+  const size_t before = form.Brushes().size();
+  for (const testing_support::PastedName& c : cases) {
+    SCOPED_TRACE(c.pasted.toStdString());
+    QApplication::clipboard()->setText(c.pasted);
+    Answer([](platform::ModalDialog& d) {
+      QLineEdit* edit = dynamic_cast<TFormName&>(d).EditName();
+      edit->selectAll();
+      edit->paste();
+      return platform::kModalOk;
+    });
+    form.BrushAddGroupItemClick();
+    Answer([](platform::ModalDialog& d) {
+      Design(d).EditName()->selectAll();
+      Design(d).EditName()->paste();
+      return platform::kModalOk;
+    });
+    form.BrushAddItemClick();
+  }
+  ASSERT_TRUE(form.SaveBrushFile());
+
+  TFormBrush reopened{nullptr};
+  reopened.FormCreate(neet::CConfigFile{}, Folder());
+  ASSERT_EQ(reopened.ListView().groups.size(), cases.size());
+  ASSERT_EQ(reopened.Brushes().size(), before + cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(neet::ToQString(reopened.ListView().groups[i].name), cases[i].kept);
+    EXPECT_EQ(neet::ToQString(reopened.Brushes()[before + i]->name), cases[i].kept);
+    EXPECT_EQ(reopened.Brushes()[before + i]->type, form.Brushes()[before + i]->type);
+  }
 }
 
 TEST_F(FormBrushCommandsTest, DuplicateAndDelete) {

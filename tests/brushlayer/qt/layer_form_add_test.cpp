@@ -6,6 +6,7 @@
 // restore, the custom presets through their dialog and menus, and undo
 // and redo of the commands and of dragged rows giving back the layers, their
 // folders and the active layer.
+#include "engine/base/config_file.h"
 #include "engine/base/long_operation.h"
 #include "engine/document/manga_core.h"
 #include "engine/base/messages/messages_engine.h"
@@ -61,6 +62,8 @@
 #include "platform/os/file_dialogs.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_strings.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/pasted_names.h"
 #include "tests/view/view_fixture.h"
 #include "tests/windows/shell_fixture.h"
 
@@ -737,6 +740,7 @@ TEST_F(LayerFormAddTest, PastedLineBreaksDoNotEnterTheLayerName) {
       {"Line one\r\nLine two\r\n", L"Line one Line two"},
       {"\nInk\r\r\nwork\n\n", L"Ink work"},
       {"  Spaced  ", L"  Spaced  "},
+      {"Cell\tnext", L"Cell next"},
   };
   neet::CMangaLayer* layer = doc.d.At(L::kTone);
   const std::wstring before = layer->Name();
@@ -752,6 +756,37 @@ TEST_F(LayerFormAddTest, PastedLineBreaksDoNotEnterTheLayerName) {
     EXPECT_EQ(layer->Name(), c.name);
     doc.UndoOnce();
     EXPECT_EQ(layer->Name(), before);
+  }
+}
+
+// Preset names pasted into the capture dialog are kept on one line and read
+// back the same from the settings file, with every slot after them whole.
+TEST_F(LayerFormAddTest, PastedPresetNamesReadBackFromTheSettingsFile) {
+  const std::vector<testing_support::PastedName> cases = testing_support::PastedNames();
+
+  doc.d.doc.SetActive(L::kTone);
+  for (const testing_support::PastedName& c : cases) {
+    QApplication::clipboard()->setText(c.pasted);
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      custom.EditName()->selectAll();
+      custom.EditName()->paste();
+      return platform::kModalOk;
+    });
+    form.LayerAddCustomCurrentItemClick();
+  }
+  neet::CConfigFile saved;
+  form.SaveConfig(saved);
+  testing_support::TempDir dir;
+  const std::wstring path = (dir.path() / "config.xml").wstring();
+  ASSERT_TRUE(saved.Save(path));
+  neet::CConfigFile read;
+  ASSERT_TRUE(read.Open(path));
+  TFormLayer reread(nullptr);
+  reread.FormCreate(read);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(neet::ToQString(reread.CustomLayers()[i].name), cases[i].kept);
+    EXPECT_EQ(reread.CustomLayers()[i].type, 1);
   }
 }
 
