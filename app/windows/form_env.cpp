@@ -18,9 +18,9 @@
 #include <algorithm>
 
 #include "app/settings/main_config.h"
+#include "platform/qt/name_field.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
-#include "platform/qt/name_field.h"
 
 namespace {
 
