@@ -9,11 +9,14 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QUrl>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "app/project/new_canvas_preview.h"
 #include "app/project/page_setup_check.h"
@@ -32,6 +35,7 @@
 #include "engine/base/number_strings.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/panels/unit_size.h"
+#include "platform/qt/caption.h"
 #include "platform/qt/change_events.h"
 #include "platform/qt/color_dialog.h"
 #include "platform/qt/image_display_widget.h"
@@ -75,6 +79,18 @@ QString StyleRow(const neet::TMangaStyle& style) {
   return QString::fromStdString(StyleSide(style.width, style.widthUnit) + " * " +
                                 StyleSide(style.height, style.heightUnit) + " (" + neet::IntToString(style.dpi) +
                                 " dpi)");
+}
+
+// The widest rows a document can be made of: the largest side in pixels,
+// and in centimetres and inches at the lowest resolution, at the highest.
+std::vector<QString> WidestStyleRows() {
+  std::vector<QString> rows;
+  const double pixels = neet::kMaxPageSide;
+  const double dpi = neet::kMinPageDpi;
+  for (const auto& [side, unit] : {std::pair{pixels, neet::kUnitPixel}, std::pair{pixels * 2.54 / dpi, neet::kUnitCm},
+                                   std::pair{pixels / dpi, neet::kUnitInch}})
+    rows.push_back(StyleRow(neet::TMangaStyle{side, side, unit, unit, neet::kMaxPageDpi}));
+  return rows;
 }
 
 }  // namespace
@@ -309,6 +325,39 @@ void TFormNew::UpdateStyle() {
   ListBoxStyle->clear();
   for (const neet::TMangaStyle& style : styles_.Styles()) ListBoxStyle->addItem(StyleRow(style));
   ListBoxStyle->setCurrentRow(-1);
+  FitStyleList();
+}
+
+// A row in pixels ("5000 pixel * 3000 pixel (600 dpi)") is wider than the
+// designed list: the list widens until its rows read whole, at most as far
+// as the widest row a document can be made of (a hand-edited file may hold
+// any number), and the dialog widens with it, its buttons and status bar
+// following its right edge. Nothing shrinks, so the dialog does not jump
+// while a row is deleted.
+void TFormNew::FitStyleList() {
+  QListWidget* list = ListBoxStyle;
+  const QFontMetrics metrics = list->fontMetrics();
+  const auto textWidth = [&metrics](const QString& row) { return metrics.horizontalAdvance(row); };
+  int widest = 0;
+  for (int row = 0; row < list->count(); ++row) widest = std::max(widest, textWidth(list->item(row)->text()));
+  int limit = 0;
+  for (const QString& row : WidestStyleRows()) limit = std::max(limit, textWidth(row));
+  // Around the text: the item's own margins (its size hint beyond the
+  // text), the frame, and the vertical scroll bar once the rows overflow.
+  const int around = list->count() > 0 ? list->sizeHintForColumn(0) - widest : 0;
+  const int frame = 2 * list->frameWidth();
+  const int rowsHeight = list->count() > 0 ? list->count() * list->sizeHintForRow(0) : 0;
+  const int bar = rowsHeight > list->height() - frame ? list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) : 0;
+  const int wanted = std::min(widest, limit) + around + frame + bar;
+  if (wanted <= list->width()) return;
+  list->resize(wanted, list->height());
+  ButtonDelete->resize(wanted, ButtonDelete->height());
+  const int before = width();
+  platform::GrowToFit(list, this);
+  const int grown = width() - before;
+  if (grown <= 0) return;
+  for (QPushButton* button : {BitBtnOk, BitBtnCancel}) button->move(button->x() + grown, button->y());
+  StatusBar->resize(width(), StatusBar->height());
 }
 
 QString TFormNew::StatusText() const { return statusLabel_->text(); }
