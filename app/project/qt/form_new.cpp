@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,10 @@ constexpr int kAlphaItems = 2;       // NewStr 4-5
 constexpr int kAlphaEntry = 4;
 constexpr int kTemplateHintEntry = 6;
 constexpr int kTypeRowsVisible = 25;
+// The designed gaps after the background list (to the swatch) and after
+// the preset list (to the preview).
+constexpr int kSwatchGap = 6;
+constexpr int kPreviewGap = 10;
 // The recent sizes, in the settings folder.
 constexpr const wchar_t* kStyleFile = L"style.xml";
 constexpr int kNewDefaultDpi = 600;
@@ -109,6 +114,7 @@ TFormNew::TFormNew(QWidget* parent) : platform::ModalDialog(parent) {
 
   MakeOkCancel(this, kNewClientWidth - 176, 222, 80, 88, BitBtnOk, BitBtnCancel);
   statusLabel_ = MakeStatusBar(this, StatusBar);
+  FitSizeColumn();
 
   // The page is bound first; the units and sizes come with FormCreate.
   usm_.Init(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
@@ -352,8 +358,32 @@ void TFormNew::FitStyleList() {
   if (wanted <= list->width()) return;
   list->resize(wanted, list->height());
   ButtonDelete->resize(wanted, ButtonDelete->height());
+  GrowFor(ButtonDelete);
+}
+
+// The preset, layer and background lists as wide as their longest item
+// (the Japanese and English presets and the English layer kinds are longer
+// than the designed lists), the swatch after the background list, and the
+// preview and recent sizes moved right to keep their designed gap.
+void TFormNew::FitSizeColumn() {
+  for (QComboBox* list : {ComboBoxType, ComboBoxLayer, ComboBoxAlpha})
+    list->resize(std::max(list->width(), list->sizeHint().width()), list->height());
+  PaintBoxColor->move(ComboBoxAlpha->geometry().right() + 1 + kSwatchGap, PaintBoxColor->y());
+  int right = 0;
+  for (const QWidget* control : std::initializer_list<const QWidget*>{ComboBoxType, ComboBoxLayer, PaintBoxColor})
+    right = std::max(right, control->geometry().right() + 1);
+  const int shift = right + kPreviewGap - PaintBoxPreview->x();
+  if (shift <= 0) return;
+  for (QWidget* control : std::initializer_list<QWidget*>{LabelPreview, PaintBoxPreview, LabelStyle, ListBoxStyle, ButtonDelete})
+    control->move(control->x() + shift, control->y());
+  GrowFor(ButtonDelete);
+}
+
+// The dialog widens for a control on the size page that grew past it; OK,
+// Cancel and the status bar keep to its right edge.
+void TFormNew::GrowFor(QWidget* control) {
   const int before = width();
-  platform::GrowToFit(list, this);
+  platform::GrowToFit(control, this);
   const int grown = width() - before;
   if (grown <= 0) return;
   for (QPushButton* button : {BitBtnOk, BitBtnCancel}) button->move(button->x() + grown, button->y());

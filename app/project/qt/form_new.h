@@ -141,6 +141,8 @@ class TFormNew : public platform::ModalDialog {
   void BuildSizePage();
   void BuildTemplatePage();
   void FitStyleList();
+  void FitSizeColumn();
+  void GrowFor(QWidget* control);
   // The resolution typed in ComboBoxDpi; false when it is not an integer.
   bool Dpi(int& dpi) const;
   void ClearPreset();

@@ -413,7 +413,6 @@ TEST_F(FormNewTest, EveryRecentSizeReadsWholeInItsList) {
         }
         if (c.designedWidth) {
           EXPECT_EQ(list->width(), 189);
-          EXPECT_EQ(shown.width(), 597);
         }
         if (c.styles.size() == neet::CMangaStyles::kMaxStyles) widestDialog = shown.width();
         if (!c.whole) {
@@ -427,6 +426,33 @@ TEST_F(FormNewTest, EveryRecentSizeReadsWholeInItsList) {
         EXPECT_EQ(shown.StatusBar->width(), shown.width());
       });
     }
+  }
+}
+
+// The preset and layer lists show their choice whole in every language
+// ("Doujin Manga (2-Page Spread)", "1bpp (Monochrome)" are longer than
+// the designed lists): they widen, and the preview and the recent sizes
+// move right, clear of them, with the dialog growing to hold them.
+TEST_F(FormNewTest, EveryListShowsItsChoiceWholeInEachLanguage) {
+  for (int language : {neet::ML_JAPANESE, neet::ML_ENGLISH, neet::ML_CHINESE}) {
+    SCOPED_TRACE(language);
+    neet::LanguageScope scope(language);
+    Create();
+    Run([](TFormNew& shown) {
+      QApplication::processEvents();
+      for (QComboBox* list : {shown.ComboBoxType, shown.ComboBoxLayer, shown.ComboBoxAlpha}) {
+        EXPECT_GE(list->width(), list->sizeHint().width()) << list->itemText(0).toStdString();
+        EXPECT_LT(list->geometry().right(), shown.PaintBoxPreview->x()) << list->itemText(0).toStdString();
+      }
+      EXPECT_LT(shown.ComboBoxAlpha->geometry().right(), shown.PaintBoxColor->x());
+      EXPECT_LT(shown.PaintBoxColor->geometry().right(), shown.PaintBoxPreview->x());
+      EXPECT_LT(shown.PaintBoxPreview->geometry().right(), shown.ListBoxStyle->x());
+      QWidget* page = shown.TabSheetSize;
+      EXPECT_TRUE(page->rect().contains(shown.ButtonDelete->geometry()));
+      EXPECT_TRUE(shown.rect().contains(shown.PageControl->geometry()));
+      EXPECT_EQ(shown.width() - 1 - shown.BitBtnCancel->geometry().right(), 8);
+      EXPECT_EQ(shown.StatusBar->width(), shown.width());
+    });
   }
 }
 
