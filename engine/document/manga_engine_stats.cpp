@@ -29,12 +29,16 @@ void CMangaEngine::ResizePreview(int w, int h) {
   const double width = Width();
   double scale = w > width / 32 ? 1.0 / 16 : 1.0 / 32;
   for (int k = 0; k < kMaxDoublings && w > scale * width; ++k) scale *= 2;
-  CanvasPreview().Resize(std::max(int(width * scale), 1), std::max(int(Height() * scale), 1));
+  const int pw = std::max(int(width * scale), 1);
+  const int ph = std::max(int(Height() * scale), 1);
+  CanvasPreview().Resize(pw, ph);
   SetPreviewScale(scale);
+  // The preview draws vector layers 1:1 from their navigator images, so
+  // they are rendered at the canvas preview's size, not the navigator's.
   for (int i = 0; i < LayerNum(); ++i) {
     CMangaLayer& layer = *m_layers[i];
     if (!layer.TypeVector()) continue;
-    layer.NaviImage().Resize(w, h);
+    layer.NaviImage().Resize(pw, ph);
     layer.UpdateNavi();
   }
 }

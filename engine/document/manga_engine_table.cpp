@@ -84,7 +84,8 @@ CMangaLayer* CMangaEngine::AddLayerPlaced(int* index, bool useFolder, bool below
   layer->ClearThumb();
   layer->SetName(NewLayerName(isFolder ? kMessageFolder : kMessageLayer, id));
   if (type == layerTypeVector || type == layerTypeText) {
-    layer->NaviImage().Resize(NaviPreview().Width(), NaviPreview().Height());
+    // At the canvas preview's size, from which the preview draws it 1:1.
+    layer->NaviImage().Resize(CanvasPreview().Width(), CanvasPreview().Height());
     layer->UpdateNavi();
   } else {
     layer->UpdateHistogram();

@@ -35,6 +35,40 @@ TEST(Preview, ThumbnailOfAWideDocumentFillsTheFittedTarget) {
   EXPECT_DOUBLE_EQ(doc.PreviewScale(), 0.5);
 }
 
+// The navigator renders the document into its canvas preview, whose
+// power-of-two size is seldom the navigator's own: a vector layer drawn
+// from an image of the navigator's size put its objects too far up and
+// left, at the ratio of the two sizes.
+TEST(Preview, NavigatorShowsVectorObjectsWhereTheyAre) {
+  CMangaEngine doc(nullptr, nullptr);
+  Canvas(doc, 400, 400);
+  CMangaLayer* layer = Append(doc, layerTypeVector, 1);
+  layer->SetStoredSize(400, 400);
+  doc.AddVector(layer, -1)->SetRect(200, 200, 200, 200);  // the lower right quarter
+  for (int navigator : {60, 93, 100, 400}) {
+    SCOPED_TRACE(navigator);
+    doc.ResizePreview(navigator, navigator);
+    CImage32& preview = doc.CanvasPreview();
+    DrawPreview(doc, &preview, doc.PreviewScale(), Bpp32(0xffffffffu));
+    const int side = preview.Width();
+    EXPECT_EQ(preview.PixelGet(side * 3 / 8, side * 3 / 8).Value(), 0xffffffffu);
+    EXPECT_EQ(preview.PixelGet(side / 2 + 1, side / 2 + 1).Value(), 0xff000000u);
+    EXPECT_EQ(preview.PixelGet(side - 2, side - 2).Value(), 0xff000000u);
+  }
+  // A vector layer added later is drawn the same way before the next resize.
+  doc.ResizePreview(60, 60);
+  layer->SetVisible(false);
+  CMangaLayer* added = doc.AddLayerVector(nullptr, false);
+  ASSERT_NE(added, nullptr);
+  doc.AddVector(added, -1)->SetRect(0, 200, 200, 200);  // the lower left quarter
+  added->UpdateNavi();
+  CImage32& preview = doc.CanvasPreview();
+  DrawPreview(doc, &preview, doc.PreviewScale(), Bpp32(0xffffffffu));
+  const int side = preview.Width();
+  EXPECT_EQ(preview.PixelGet(side / 8, side * 3 / 8).Value(), 0xffffffffu);
+  EXPECT_EQ(preview.PixelGet(side / 2 - 2, side - 2).Value(), 0xff000000u);
+}
+
 TEST(Preview, FullScalePreviewMatchesTheFlattening) {
   CMangaEngine doc(nullptr, nullptr);
   Canvas(doc, 64, 48);

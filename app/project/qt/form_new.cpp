@@ -9,11 +9,15 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QUrl>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "app/project/new_canvas_preview.h"
 #include "app/project/page_setup_check.h"
@@ -32,6 +36,7 @@
 #include "engine/base/number_strings.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/panels/unit_size.h"
+#include "platform/qt/caption.h"
 #include "platform/qt/change_events.h"
 #include "platform/qt/color_dialog.h"
 #include "platform/qt/image_display_widget.h"
@@ -48,6 +53,10 @@ constexpr int kAlphaItems = 2;       // NewStr 4-5
 constexpr int kAlphaEntry = 4;
 constexpr int kTemplateHintEntry = 6;
 constexpr int kTypeRowsVisible = 25;
+// The designed gaps after the background list (to the swatch) and after
+// the preset list (to the preview).
+constexpr int kSwatchGap = 6;
+constexpr int kPreviewGap = 10;
 // The recent sizes, in the settings folder.
 constexpr const wchar_t* kStyleFile = L"style.xml";
 constexpr int kNewDefaultDpi = 600;
@@ -77,6 +86,18 @@ QString StyleRow(const neet::TMangaStyle& style) {
                                 " dpi)");
 }
 
+// The widest rows a document can be made of: the largest side in pixels,
+// and in centimetres and inches at the lowest resolution, at the highest.
+std::vector<QString> WidestStyleRows() {
+  std::vector<QString> rows;
+  const double pixels = neet::kMaxPageSide;
+  const double dpi = neet::kMinPageDpi;
+  for (const auto& [side, unit] : {std::pair{pixels, neet::kUnitPixel}, std::pair{pixels * 2.54 / dpi, neet::kUnitCm},
+                                   std::pair{pixels / dpi, neet::kUnitInch}})
+    rows.push_back(StyleRow(neet::TMangaStyle{side, side, unit, unit, neet::kMaxPageDpi}));
+  return rows;
+}
+
 }  // namespace
 
 TFormNew::TFormNew(QWidget* parent) : platform::ModalDialog(parent) {
@@ -93,6 +114,7 @@ TFormNew::TFormNew(QWidget* parent) : platform::ModalDialog(parent) {
 
   MakeOkCancel(this, kNewClientWidth - 176, 222, 80, 88, BitBtnOk, BitBtnCancel);
   statusLabel_ = MakeStatusBar(this, StatusBar);
+  FitSizeColumn();
 
   // The page is bound first; the units and sizes come with FormCreate.
   usm_.Init(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
@@ -309,6 +331,63 @@ void TFormNew::UpdateStyle() {
   ListBoxStyle->clear();
   for (const neet::TMangaStyle& style : styles_.Styles()) ListBoxStyle->addItem(StyleRow(style));
   ListBoxStyle->setCurrentRow(-1);
+  FitStyleList();
+}
+
+// A row in pixels ("5000 pixel * 3000 pixel (600 dpi)") is wider than the
+// designed list: the list widens until its rows read whole, at most as far
+// as the widest row a document can be made of (a hand-edited file may hold
+// any number), and the dialog widens with it, its buttons and status bar
+// following its right edge. Nothing shrinks, so the dialog does not jump
+// while a row is deleted.
+void TFormNew::FitStyleList() {
+  QListWidget* list = ListBoxStyle;
+  const QFontMetrics metrics = list->fontMetrics();
+  const auto textWidth = [&metrics](const QString& row) { return metrics.horizontalAdvance(row); };
+  int widest = 0;
+  for (int row = 0; row < list->count(); ++row) widest = std::max(widest, textWidth(list->item(row)->text()));
+  int limit = 0;
+  for (const QString& row : WidestStyleRows()) limit = std::max(limit, textWidth(row));
+  // Around the text: the item's own margins (its size hint beyond the
+  // text), the frame, and the vertical scroll bar once the rows overflow.
+  const int around = list->count() > 0 ? list->sizeHintForColumn(0) - widest : 0;
+  const int frame = 2 * list->frameWidth();
+  const int rowsHeight = list->count() > 0 ? list->count() * list->sizeHintForRow(0) : 0;
+  const int bar = rowsHeight > list->height() - frame ? list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) : 0;
+  const int wanted = std::min(widest, limit) + around + frame + bar;
+  if (wanted <= list->width()) return;
+  list->resize(wanted, list->height());
+  ButtonDelete->resize(wanted, ButtonDelete->height());
+  GrowFor(ButtonDelete);
+}
+
+// The preset, layer and background lists as wide as their longest item
+// (the Japanese and English presets and the English layer kinds are longer
+// than the designed lists), the swatch after the background list, and the
+// preview and recent sizes moved right to keep their designed gap.
+void TFormNew::FitSizeColumn() {
+  for (QComboBox* list : {ComboBoxType, ComboBoxLayer, ComboBoxAlpha})
+    list->resize(std::max(list->width(), list->sizeHint().width()), list->height());
+  PaintBoxColor->move(ComboBoxAlpha->geometry().right() + 1 + kSwatchGap, PaintBoxColor->y());
+  int right = 0;
+  for (const QWidget* control : std::initializer_list<const QWidget*>{ComboBoxType, ComboBoxLayer, PaintBoxColor})
+    right = std::max(right, control->geometry().right() + 1);
+  const int shift = right + kPreviewGap - PaintBoxPreview->x();
+  if (shift <= 0) return;
+  for (QWidget* control : std::initializer_list<QWidget*>{LabelPreview, PaintBoxPreview, LabelStyle, ListBoxStyle, ButtonDelete})
+    control->move(control->x() + shift, control->y());
+  GrowFor(ButtonDelete);
+}
+
+// The dialog widens for a control on the size page that grew past it; OK,
+// Cancel and the status bar keep to its right edge.
+void TFormNew::GrowFor(QWidget* control) {
+  const int before = width();
+  platform::GrowToFit(control, this);
+  const int grown = width() - before;
+  if (grown <= 0) return;
+  for (QPushButton* button : {BitBtnOk, BitBtnCancel}) button->move(button->x() + grown, button->y());
+  StatusBar->resize(width(), StatusBar->height());
 }
 
 QString TFormNew::StatusText() const { return statusLabel_->text(); }

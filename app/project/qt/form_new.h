@@ -140,6 +140,9 @@ class TFormNew : public platform::ModalDialog {
  private:
   void BuildSizePage();
   void BuildTemplatePage();
+  void FitStyleList();
+  void FitSizeColumn();
+  void GrowFor(QWidget* control);
   // The resolution typed in ComboBoxDpi; false when it is not an integer.
   bool Dpi(int& dpi) const;
   void ClearPreset();

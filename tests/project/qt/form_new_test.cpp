@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
@@ -365,6 +367,93 @@ TEST_F(FormNewTest, AnUnreadableRecentSizesFileIsKeptAsideAndNamed) {
   Create();
   EXPECT_TRUE(services.messages.empty());
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "style.xml"));
+}
+
+// A recent size reads whole in its list in every language: the list, and
+// the dialog with it, widen for the longest row a document can be made of
+// and keep their designed widths while every row fits. A row no document
+// could have been made of (a hand-edited file) widens them no further.
+TEST_F(FormNewTest, EveryRecentSizeReadsWholeInItsList) {
+  const neet::TMangaStyle small{640, 480, 0, 0, 96};
+  const neet::TMangaStyle cm{25.8, 36.4, 1, 1, 600};
+  const neet::TMangaStyle pixels{5000, 3000, 0, 0, 600};
+  const neet::TMangaStyle widest{83210.4, 83210.4, 1, 1, 9600};  // 32760 pixels at 1 dpi
+  const neet::TMangaStyle unmakeable{1e30, 1e30, 1, 1, 600};
+  std::vector<neet::TMangaStyle> many(neet::CMangaStyles::kMaxStyles - 1, pixels);
+  for (size_t i = 0; i < many.size(); ++i) many[i].width = double(100 + i);
+  many.push_back(widest);
+  const struct Case {
+    const char* what;
+    std::vector<neet::TMangaStyle> styles;
+    bool whole;
+    bool designedWidth;
+  } cases[] = {
+      {"a size that fits", {small}, true, true},
+      {"centimetres", {cm}, true, false},
+      {"pixels", {cm, pixels}, true, false},
+      {"a full list", many, true, false},
+      {"a size no document has", {unmakeable}, false, false},
+  };
+  for (int language : {neet::ML_JAPANESE, neet::ML_ENGLISH, neet::ML_CHINESE}) {
+    neet::LanguageScope scope(language);
+    int widestDialog = 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(language) + " " + c.what);
+      neet::CMangaStyles styles;
+      for (auto it = c.styles.rbegin(); it != c.styles.rend(); ++it) styles.Add(*it);
+      ASSERT_TRUE(styles.Save(folder + L"style.xml"));
+      Create();
+      Run([&](TFormNew& shown) {
+        QApplication::processEvents();
+        QListWidget* list = shown.ListBoxStyle;
+        ASSERT_EQ(list->count(), int(c.styles.size()));
+        if (c.whole) {
+          EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+          EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+        }
+        if (c.designedWidth) {
+          EXPECT_EQ(list->width(), 189);
+        }
+        if (c.styles.size() == neet::CMangaStyles::kMaxStyles) widestDialog = shown.width();
+        if (!c.whole) {
+          EXPECT_LE(shown.width(), widestDialog);
+        }
+        // Everything stays inside the dialog, the buttons at its right.
+        const QRect page(list->parentWidget()->mapTo(&shown, QPoint()), list->parentWidget()->size());
+        EXPECT_TRUE(page.contains(QRect(list->mapTo(&shown, QPoint()), list->size())));
+        EXPECT_TRUE(shown.rect().contains(shown.PageControl->geometry()));
+        EXPECT_EQ(shown.width() - 1 - shown.BitBtnCancel->geometry().right(), 8);
+        EXPECT_EQ(shown.StatusBar->width(), shown.width());
+      });
+    }
+  }
+}
+
+// The preset and layer lists show their choice whole in every language
+// ("Doujin Manga (2-Page Spread)", "1bpp (Monochrome)" are longer than
+// the designed lists): they widen, and the preview and the recent sizes
+// move right, clear of them, with the dialog growing to hold them.
+TEST_F(FormNewTest, EveryListShowsItsChoiceWholeInEachLanguage) {
+  for (int language : {neet::ML_JAPANESE, neet::ML_ENGLISH, neet::ML_CHINESE}) {
+    SCOPED_TRACE(language);
+    neet::LanguageScope scope(language);
+    Create();
+    Run([](TFormNew& shown) {
+      QApplication::processEvents();
+      for (QComboBox* list : {shown.ComboBoxType, shown.ComboBoxLayer, shown.ComboBoxAlpha}) {
+        EXPECT_GE(list->width(), list->sizeHint().width()) << list->itemText(0).toStdString();
+        EXPECT_LT(list->geometry().right(), shown.PaintBoxPreview->x()) << list->itemText(0).toStdString();
+      }
+      EXPECT_LT(shown.ComboBoxAlpha->geometry().right(), shown.PaintBoxColor->x());
+      EXPECT_LT(shown.PaintBoxColor->geometry().right(), shown.PaintBoxPreview->x());
+      EXPECT_LT(shown.PaintBoxPreview->geometry().right(), shown.ListBoxStyle->x());
+      QWidget* page = shown.TabSheetSize;
+      EXPECT_TRUE(page->rect().contains(shown.ButtonDelete->geometry()));
+      EXPECT_TRUE(shown.rect().contains(shown.PageControl->geometry()));
+      EXPECT_EQ(shown.width() - 1 - shown.BitBtnCancel->geometry().right(), 8);
+      EXPECT_EQ(shown.StatusBar->width(), shown.width());
+    });
+  }
 }
 
 TEST_F(FormNewTest, OkIsRefusedForSizesAndResolutionsTheDocumentCannotTake) {
