@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QLayout>
 #include <QStatusBar>
 #include <QToolButton>
 #include <algorithm>
@@ -386,6 +387,7 @@ void TMDIChild::LayOut() {
   const int statusH = StatusBar->sizeHint().height();
   int bottom = h - statusH;
   StatusBar->setGeometry(0, bottom, w, statusH);
+  FitStatusPanels();
   bottom -= kScrollBarXHeight;
   ScrollBarX->setGeometry(0, bottom, w, kScrollBarXHeight);
   if (PanelTransform->isVisible()) {
@@ -444,6 +446,26 @@ void TMDIChild::SetIfChanged(QLabel* label, const Text& text) {
   ++captionWrites_;
 }
 
+// The measurements panel takes the rest of the bar. Where its text (a
+// drag's range and size on a large canvas, a move's distance) would be cut
+// there, the size panels give way from the right, the resolution first and
+// the zoom last, for as long as the text needs their room; they come back
+// as soon as it fits beside them. The bar keeps its one line, so the canvas
+// keeps its height.
+void TMDIChild::FitStatusPanels() {
+  QLabel* last = StatusPanel[kStatusPanels - 1];
+  QLayout* layout = StatusBar->layout();
+  const bool measurable = layout && StatusBar->isVisible();
+  const int need = last->fontMetrics().horizontalAdvance(last->text());
+  for (int shown = kStatusPanels - 1; shown >= 0; --shown) {
+    for (int i = 0; i < kStatusPanels - 1; ++i) StatusPanel[i]->setVisible(i < shown);
+    if (!measurable) return;
+    layout->invalidate();
+    layout->activate();
+    if (last->contentsRect().width() >= need) return;
+  }
+}
+
 void TMDIChild::UpdateCaption() {
   if (!core_) return;
   const int z = static_cast<int>(view_.info->zoom * 100.0);
@@ -459,6 +481,7 @@ void TMDIChild::UpdateCaption() {
     ++captionWrites_;
   }
 
+  const int writes = captionWrites_;
   QString zoom = Num(z) + '%';
   if (view_.info->UseMirror()) zoom += ChildText(kChildStrInvert);
   SetIfChanged(StatusPanel[0], zoom);
@@ -469,6 +492,7 @@ void TMDIChild::UpdateCaption() {
   SetIfChanged(StatusPanel[2], Fixed2(neet::Pixel2Cm(w, dpi)) + " * " + Fixed2(neet::Pixel2Cm(h, dpi)) + " cm");
   SetIfChanged(StatusPanel[3], Num(dpi) + "dpi");
   SetIfChanged(StatusPanel[4], neet::ToQString(event_.statusText));
+  if (captionWrites_ != writes) FitStatusPanels();
 
   main_.SetStatusText(neet::ToQString(event_.statusText2));
   SetIfChanged(main_.StatusPanel1, neet::ToQString(event_.hintText));

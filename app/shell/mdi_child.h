@@ -351,6 +351,8 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   void ConnectPopupMenus();
   // Places the controls in the client area; the canvas takes the rest.
   void LayOut();
+  // Lets the size panels give way while the measurements would be cut.
+  void FitStatusPanels();
   // Lays the transform panel out for the width; returns its height.
   int LayOutTransformPanel(int width);
   // Saves before closing; false keeps the window open.

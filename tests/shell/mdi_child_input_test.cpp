@@ -55,6 +55,7 @@
 #include "platform/qt/action_list.h"
 #include "platform/qt/image_display_widget.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/language_scope.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/panel_widget.h"
 #include "tests/shell/canvas_input_fixture.h"
@@ -1298,3 +1299,62 @@ TEST_F(MdiChildInputTest, TheCursorAfterAMoveIsTheOneForThePointersNewPlace) {
 }
 
 }  // namespace
+
+// Every text of the document window's status bar reads whole at the
+// window's first size, in each language: the pointer's place and the
+// rectangle, ellipse and move drags on a canvas of five-digit sides, with
+// the size panels beside them, or in their place while a text needs it.
+TEST_F(MdiChildInputTest, StatusTextsOfDragsReadWholeAtTheFirstSize) {
+  TMDIChild* large = form.CreateDocument(30000, 20000, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  ASSERT_NE(large, nullptr);
+  form.SetChildViewSetting(large);
+  large->Zoom(0.015);
+  large->ViewVcl().SetViewCenter(15000, 10000);
+  child = large;
+  QApplication::processEvents();
+  struct Drag {
+    const char* name;
+    void (*tool)();
+    QPointF from, to;
+  };
+  const Drag drags[] = {
+      {"pointer", [] { neet::MangaTool().SetBrushNormal(); }, {12345, 12345}, {29876, 19876}},
+      {"rectangle selection", [] { neet::MangaTool().SetSelectRect(); }, {12345, 18765}, {29876, 10123}},
+      {"ellipse selection", [] { neet::MangaTool().SetSelectEllipse(); }, {29876, 19876}, {12345, 10123}},
+      {"move", [] { neet::MangaTool().SetMove(); }, {29876, 19876}, {10234, 10345}},
+  };
+  const auto checkPanels = [&](const char* when) {
+    QApplication::processEvents();
+    for (QLabel* panel : child->StatusPanel) {
+      if (!panel->isVisible()) continue;
+      EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()))
+          << when << ": " << panel->text().toStdString();
+    }
+  };
+  for (int language : {0, 1, 2}) {
+    neet::LanguageScope scope(language);
+    for (const Drag& d : drags) {
+      SCOPED_TRACE(testing::Message() << "language " << language << ", " << d.name);
+      d.tool();
+      const QPoint from = At(d.from.x(), d.from.y());
+      const QPoint to = At(d.to.x(), d.to.y());
+      Mouse(QEvent::MouseMove, from, Qt::NoButton);
+      checkPanels("before");
+      if (std::string(d.name) == "pointer") continue;
+      Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+      Mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+      Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+      EXPECT_FALSE(child->StatusPanel[TMDIChild::kStatusPanels - 1]->text().isEmpty());
+      checkPanels("dragging");
+      Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton);
+      // A click drops the selection, so that the move drags nothing.
+      neet::MangaTool().SetSelectRect();
+      Click(At(100, 100), At(100, 100), Qt::LeftButton);
+    }
+  }
+  // A short text again: every size panel is back.
+  neet::MangaTool().SetBrushNormal();
+  Mouse(QEvent::MouseMove, At(5, 5), Qt::NoButton);
+  checkPanels("back");
+  for (QLabel* panel : child->StatusPanel) EXPECT_TRUE(panel->isVisible()) << panel->text().toStdString();
+}
