@@ -30,6 +30,16 @@ bool CMangaSelect::Copy(const CMangaSelect& source, CMangaDocumentBase* document
   return copied;
 }
 
+NRECT CMangaSelect::SelectedArea() const {
+  const NRECT detail = m_mask.AllocatedRectDetail();
+  if (detail.w <= 0 || detail.h <= 0) return NRECT();
+  constexpr int kTile = CImageTile8::kTileSize;
+  const int x0 = detail.x / kTile * kTile, y0 = detail.y / kTile * kTile;
+  const int x1 = (detail.x + detail.w + kTile - 1) / kTile * kTile;
+  const int y1 = (detail.y + detail.h + kTile - 1) / kTile * kTile;
+  return NRECT(x0, y0, x1 - x0, y1 - y0);
+}
+
 bool CMangaSelect::Resample(int width, int height, ProgressCallback callback) {
   CImageTile8 scaled;
   if (!scaled.Resize(width, height)) return false;

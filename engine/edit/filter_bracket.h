@@ -2,7 +2,8 @@
 // The two calls around an image filter run on the active layer, making the
 // run one undo step and leaving the document consistent afterwards. Both
 // work over the filter rectangle: the whole layer image, or with a
-// selection holding tiles the selection's tile area in layer coordinates.
+// selection that selects some pixel the selection's tile area in layer
+// coordinates (filter_area.h).
 // Layers without pixels (vector, text, folder) are left alone by both.
 #include <functional>
 #include <string>
