@@ -1,0 +1,128 @@
+// Merging, flattening, turning and scaling layers, and their thumbnails,
+// give the same pixels whether the layers' empty tiles are stored or not:
+// which empty tiles exist follows from a document's history (strokes,
+// erasing, undo, files), not from anything a user sees.
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_raster.h"
+#include "engine/document/manga_layer.h"
+#include "tests/document/flatten_support.h"
+#include "tests/image/tiled_test_support.h"
+
+namespace neet {
+namespace {
+
+using namespace testing_flatten;
+using namespace testing_tiles;
+
+// Base colour layer, grey multiply layer, 1-bit layer, and a folder of a
+// screen layer with an overlay layer clipped to it; every picture stored
+// the given way (an index of MakeStorageTwins).
+void Build(CMangaEngine& doc, size_t storage) {
+  Canvas(doc, kTwinWidth, kTwinHeight);
+  const auto fill = [&]<class Tile>(CMangaLayer* layer, Tile& image, uint32_t seed) {
+    auto twins = MakeStorageTwins<Tile>(seed, TwinContent::kCheckerboard);
+    ASSERT_TRUE(image.Copy(*twins.images[storage]));
+    if (storage == 1) StoreEveryTile(image);
+    layer->OnUpdate();
+  };
+  CMangaLayer* base = Append(doc, layerType32, 1);
+  fill(base, base->Image32(), 1);
+  CMangaLayer* grey = Append(doc, layerType8, 2);
+  fill(grey, grey->Image8(), 2);
+  grey->SetMode(layerModeMul);
+  grey->SetColor(Bpp32(0xff3080c0u));
+  CMangaLayer* bits = Append(doc, layerType1, 3);
+  fill(bits, bits->Image1(), 3);
+  bits->SetColor(Bpp32(0xffd02020u));
+  CMangaLayer* screen = Append(doc, layerType32, 4, 10);
+  fill(screen, screen->Image32(), 4);
+  screen->SetMode(layerModeScreen);
+  CMangaLayer* overlay = Append(doc, layerType32, 5, 10);
+  fill(overlay, overlay->Image32(), 5);
+  overlay->SetMode(layerModeOverlay);
+  overlay->SetClipping(true);
+  overlay->SetAlpha(180);
+  Append(doc, layerTypeFolder, 10)->SetMode(layerModeNormal);
+}
+
+::testing::AssertionResult SameDocuments(CMangaEngine& a, CMangaEngine& b) {
+  if (a.LayerNum() != b.LayerNum()) return ::testing::AssertionFailure() << "layer counts differ";
+  for (const TBpp32 background : {TBpp32{}, TBpp32{255, 255, 255, 255}}) {
+    CRasterizeOption option;
+    option.background = background;
+    CImageTile32 flatA, flatB;
+    if (!flatA.Resize(a.Width(), a.Height()) || !flatB.Resize(b.Width(), b.Height()) ||
+        !a.Raster().Rasterize(&flatA, &option) || !b.Raster().Rasterize(&flatB, &option))
+      return ::testing::AssertionFailure() << "no flattening";
+    if (auto same = SameVisible(flatA, flatB); !same) return same << " in the flattened picture";
+  }
+  for (int i = 0; i < a.LayerNum(); ++i) {
+    CMangaLayer& la = *a.LayerAt(i);
+    CMangaLayer& lb = *b.LayerAt(i);
+    if (la.OffsetX() != lb.OffsetX() || la.OffsetY() != lb.OffsetY())
+      return ::testing::AssertionFailure() << "layer " << i << " lies at another place";
+    ::testing::AssertionResult same = ::testing::AssertionSuccess();
+    if (la.Type() == layerType32) same = SameVisible(la.Image32(), lb.Image32());
+    if (la.Type() == layerType8) same = SameVisible(la.Image8(), lb.Image8());
+    if (la.Type() == layerType1) same = SameVisible(la.Image1(), lb.Image1());
+    if (!same) return same << " in layer " << i;
+    // Colour layers show the colour thumbnail, grey and 1-bit ones the grey.
+    la.UpdateThumb();
+    lb.UpdateThumb();
+    const bool colour = la.Type() == layerType32;
+    for (int y = 0; y < la.Thumb8().Height(); ++y)
+      for (int x = 0; x < la.Thumb8().Width(); ++x)
+        if (colour ? !(la.Thumb().PixelGet(x, y) == lb.Thumb().PixelGet(x, y))
+                   : la.Thumb8().PixelGet(x, y).v != lb.Thumb8().PixelGet(x, y).v)
+          return ::testing::AssertionFailure() << "thumbnail of layer " << i << " differs at " << x << "," << y;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(StorageIndependence, LayerStackOperations) {
+  struct Case {
+    const char* name;
+    std::function<void(CMangaEngine&)> run;
+  };
+  const Case cases[] = {
+      {"nothing", [](CMangaEngine&) {}},
+      {"merge clipped overlay down", [](CMangaEngine& d) { EXPECT_TRUE(d.CombineLower(4)); }},
+      {"merge grey down", [](CMangaEngine& d) { EXPECT_TRUE(d.CombineLower(1)); }},
+      {"merge 1-bit down", [](CMangaEngine& d) { d.CombineLower(2); }},
+      {"merge folder", [](CMangaEngine& d) { d.SetActive(5);
+         EXPECT_TRUE(d.CombineFolder()); }},
+      {"rotate", [](CMangaEngine& d) {
+         for (int i = 0; i < 5; ++i) EXPECT_TRUE(d.LayerAt(i)->Rotate(0.3, true, nullptr));
+       }},
+      {"rotate a quarter", [](CMangaEngine& d) {
+         for (int i = 0; i < 5; ++i) EXPECT_TRUE(d.LayerAt(i)->Rotate(1.5707963267948966, false, nullptr));
+       }},
+      {"resample", [](CMangaEngine& d) {
+         for (int i = 0; i < 5; ++i) EXPECT_TRUE(d.LayerAt(i)->Resample(0.7, 1.3, false, nullptr));
+       }},
+      {"trim", [](CMangaEngine& d) {
+         for (int i = 0; i < 5; ++i) EXPECT_TRUE(d.LayerAt(i)->Trim(NRECT(30, 20, 200, 150)));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMangaEngine want(nullptr, nullptr);
+    Build(want, 0);
+    c.run(want);
+    for (size_t storage : {1u, 2u}) {
+      SCOPED_TRACE(storage == 1 ? "every tile stored" : "some empty tiles stored");
+      CMangaEngine doc(nullptr, nullptr);
+      Build(doc, storage);
+      c.run(doc);
+      EXPECT_TRUE(SameDocuments(doc, want));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace neet
