@@ -10,45 +10,13 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_layer.h"
-#include "tests/document/flatten_support.h"
-#include "tests/image/tiled_test_support.h"
+#include "tests/document/storage_twin_document.h"
 
 namespace neet {
 namespace {
 
 using namespace testing_flatten;
 using namespace testing_tiles;
-
-// Base colour layer, grey multiply layer, 1-bit layer, and a folder of a
-// screen layer with an overlay layer clipped to it; every picture stored
-// the given way (an index of MakeStorageTwins).
-void Build(CMangaEngine& doc, size_t storage) {
-  Canvas(doc, kTwinWidth, kTwinHeight);
-  const auto fill = [&]<class Tile>(CMangaLayer* layer, Tile& image, uint32_t seed) {
-    auto twins = MakeStorageTwins<Tile>(seed, TwinContent::kCheckerboard);
-    ASSERT_TRUE(image.Copy(*twins.images[storage]));
-    if (storage == 1) StoreEveryTile(image);
-    layer->OnUpdate();
-  };
-  CMangaLayer* base = Append(doc, layerType32, 1);
-  fill(base, base->Image32(), 1);
-  CMangaLayer* grey = Append(doc, layerType8, 2);
-  fill(grey, grey->Image8(), 2);
-  grey->SetMode(layerModeMul);
-  grey->SetColor(Bpp32(0xff3080c0u));
-  CMangaLayer* bits = Append(doc, layerType1, 3);
-  fill(bits, bits->Image1(), 3);
-  bits->SetColor(Bpp32(0xffd02020u));
-  CMangaLayer* screen = Append(doc, layerType32, 4, 10);
-  fill(screen, screen->Image32(), 4);
-  screen->SetMode(layerModeScreen);
-  CMangaLayer* overlay = Append(doc, layerType32, 5, 10);
-  fill(overlay, overlay->Image32(), 5);
-  overlay->SetMode(layerModeOverlay);
-  overlay->SetClipping(true);
-  overlay->SetAlpha(180);
-  Append(doc, layerTypeFolder, 10)->SetMode(layerModeNormal);
-}
 
 ::testing::AssertionResult SameDocuments(CMangaEngine& a, CMangaEngine& b) {
   if (a.LayerNum() != b.LayerNum()) return ::testing::AssertionFailure() << "layer counts differ";
@@ -112,12 +80,12 @@ TEST(StorageIndependence, LayerStackOperations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CMangaEngine want(nullptr, nullptr);
-    Build(want, 0);
+    BuildStorageTwinDocument(want, 0);
     c.run(want);
     for (size_t storage : {1u, 2u}) {
       SCOPED_TRACE(storage == 1 ? "every tile stored" : "some empty tiles stored");
       CMangaEngine doc(nullptr, nullptr);
-      Build(doc, storage);
+      BuildStorageTwinDocument(doc, storage);
       c.run(doc);
       EXPECT_TRUE(SameDocuments(doc, want));
     }
