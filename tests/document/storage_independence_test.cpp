@@ -4,9 +4,11 @@
 // erasing, undo, files), not from anything a user sees.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/document/document_preview.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_layer.h"
@@ -28,6 +30,18 @@ using namespace testing_tiles;
         !a.Raster().Rasterize(&flatA, &option) || !b.Raster().Rasterize(&flatB, &option))
       return ::testing::AssertionFailure() << "no flattening";
     if (auto same = SameVisible(flatA, flatB); !same) return same << " in the flattened picture";
+  }
+  // The navigator's and saved thumbnails' previews, from the layers' levels.
+  for (const double scale : {1.0, 0.5, 0.125}) {
+    CImage32 previewA, previewB;
+    const int w = int(a.Width() * scale), h = int(a.Height() * scale);
+    if (!previewA.Resize(w, h) || !previewB.Resize(w, h)) return ::testing::AssertionFailure() << "no preview";
+    DrawPreview(a, &previewA, scale, TBpp32{255, 255, 255, 255});
+    DrawPreview(b, &previewB, scale, TBpp32{255, 255, 255, 255});
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (!(previewA.PixelGet(x, y) == previewB.PixelGet(x, y)))
+          return ::testing::AssertionFailure() << "preview at " << scale << " differs at " << x << "," << y;
   }
   for (int i = 0; i < a.LayerNum(); ++i) {
     CMangaLayer& la = *a.LayerAt(i);
@@ -57,7 +71,7 @@ TEST(StorageIndependence, LayerStackOperations) {
     const char* name;
     std::function<void(CMangaEngine&)> run;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"nothing", [](CMangaEngine&) {}},
       {"merge clipped overlay down", [](CMangaEngine& d) { EXPECT_TRUE(d.CombineLower(4)); }},
       {"merge grey down", [](CMangaEngine& d) { EXPECT_TRUE(d.CombineLower(1)); }},
@@ -77,8 +91,20 @@ TEST(StorageIndependence, LayerStackOperations) {
          for (int i = 0; i < 5; ++i) EXPECT_TRUE(d.LayerAt(i)->Trim(NRECT(30, 20, 200, 150)));
        }},
   };
+  // Every blend mode, drawn and merged down.
+  for (int mode = layerModeNormal; mode <= layerModeBurn; ++mode) {
+    cases.push_back({"blend mode", [mode](CMangaEngine& d) {
+                       d.LayerAt(3)->SetMode(TLayerMode(mode));
+                       d.LayerAt(4)->SetMode(TLayerMode(mode));
+                     }});
+    cases.push_back({"merged down in a blend mode", [mode](CMangaEngine& d) {
+                       d.LayerAt(4)->SetClipping(false);
+                       d.LayerAt(4)->SetMode(TLayerMode(mode));
+                       EXPECT_TRUE(d.CombineLower(4));
+                     }});
+  }
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(&c - cases.data()));
     CMangaEngine want(nullptr, nullptr);
     BuildStorageTwinDocument(want, 0);
     c.run(want);

@@ -20,6 +20,7 @@
 #include "engine/edit/layer_mirror.h"
 #include "engine/edit/select_edit.h"
 #include "engine/edit/select_fill.h"
+#include "engine/edit/undo_redo_act.h"
 #include "tests/edit/edit_hub_fake.h"
 #include "tests/image/tiled_test_support.h"
 
@@ -72,7 +73,13 @@ void ExpectStorageIrrelevant(TLayerType type, const Command& command) {
           want = std::move(hub);
           continue;
         }
-        EXPECT_TRUE(testing_tiles::SameVisible(image, ImageOf<Tile>(*want->doc.ActiveLayer())));
+        // Every depth: a conversion moves the pixels into another one.
+        CMangaLayer& got = *hub->doc.ActiveLayer();
+        CMangaLayer& expected = *want->doc.ActiveLayer();
+        EXPECT_EQ(got.Type(), expected.Type());
+        EXPECT_TRUE(testing_tiles::SameVisible(got.Image32(), expected.Image32()));
+        EXPECT_TRUE(testing_tiles::SameVisible(got.Image8(), expected.Image8()));
+        EXPECT_TRUE(testing_tiles::SameVisible(got.Image1(), expected.Image1()));
         EXPECT_TRUE(testing_tiles::SamePixels(mask, want->doc.ActiveSelect()->Mask()));
       }
   }
@@ -149,6 +156,15 @@ TEST(StorageIndependence, Fills) {
          EventFillBucket(&h, kPatchX, kPatchY, red, 255, 0, nullptr);
        }},
       {"gradient", [](FakeEditHub& h) { EventFillGrad(&h, 20, 10, 280, 190, nullptr); }},
+      {"bucket, undone and redone, then cleared",
+       [&](FakeEditHub& h) {
+         EventFillBucket(&h, kEmptyX, kEmptyY, red, 255, 2, nullptr);
+         int kind = 0;
+         UndoRedoAct(undoModeUndo, nullptr, &h.doc, &h.view, &h.undo, &kind);
+         UndoRedoAct(undoModeRedo, nullptr, &h.doc, &h.view, &h.undo, &kind);
+         EventClearSelect(&h);
+         UndoRedoAct(undoModeUndo, nullptr, &h.doc, &h.view, &h.undo, &kind);
+       }},
   };
   RunTable(std::begin(cases), std::end(cases));
 }
@@ -186,6 +202,11 @@ TEST(StorageIndependence, FiltersThroughTheSelection) {
        }},
       {"one grey", [](FakeEditHub& h) { EventLayerHomogen(&h, 90, nullptr); }},
       {"mirror", [](FakeEditHub& h) { EventLayerMirror(&h); }},
+      {"layer expand", [](FakeEditHub& h) { EventLayerExtend(&h, 5, nullptr); }},
+      {"layer contract", [](FakeEditHub& h) { EventLayerShrink(&h, 3, nullptr); }},
+      {"to 1-bit", [](FakeEditHub& h) { EventLayerConvert1(&h); }},
+      {"to grey", [](FakeEditHub& h) { EventLayerConvert8(&h, true); }},
+      {"to colour", [](FakeEditHub& h) { EventLayerConvert32(&h); }},
   };
   RunTable(std::begin(cases), std::end(cases));
 }
