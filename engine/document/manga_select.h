@@ -100,7 +100,9 @@ class CMangaSelect {
   // holds (a selection erased away, an undo or a file leave them), so a
   // selection that selects nothing counts as none.
   NRECT SelectedArea() const;
-  bool Selects() const { return !SelectedArea().IsNull(); }
+  // True when some canvas pixel is selected (SelectedArea not null), found
+  // without measuring the area.
+  bool Selects() const;
 
   int ShapeState() const noexcept { return m_shape; }
   void SetShapeState(int state) noexcept { m_shape = state; }
