@@ -8,7 +8,7 @@ namespace neet {
 
 CImageTile8* FilterSelectionMask(const CMangaEngine* document) {
   CMangaSelect* select = document ? document->ActiveSelect() : nullptr;
-  if (!select || !select->Selects()) return nullptr;
+  if (!select || select->Mask().AllocatedRect().IsNull()) return nullptr;
   return &select->Mask();
 }
 
@@ -23,8 +23,8 @@ bool FilterLayerArea(const CMangaEngine* document, CMangaLayer** layerOut, NRECT
     default: return false;
   }
   NRECT rect(0, 0, w, h);
-  if (FilterSelectionMask(document)) {
-    rect = document->ActiveSelect()->SelectedArea();
+  if (const CImageTile8* mask = FilterSelectionMask(document)) {
+    rect = mask->AllocatedRect();
     rect.x -= layer->OffsetX();
     rect.y -= layer->OffsetY();
   }

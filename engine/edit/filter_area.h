@@ -3,9 +3,9 @@
 // record of a filter (filter_bracket.h) and the filter run itself, so the
 // two can never disagree.
 //
-// A selection counts only when it selects some pixel; then the area is its
-// CMangaSelect::SelectedArea (whole 128 × 128 tiles) moved into the layer's
-// coordinates. Otherwise it is the whole image of the
+// A selection counts only when its mask holds at least one tile; then the
+// area is the bounding rectangle of the mask's tiles (whole 128 × 128 tiles)
+// moved into the layer's coordinates. Otherwise it is the whole image of the
 // layer's kind. Layers without own pixels (vector, text, folder) have none.
 #include "engine/image/rect.h"
 #include "engine/image/tiled_image.h"
@@ -15,7 +15,7 @@ namespace neet {
 class CMangaEngine;
 class CMangaLayer;
 
-// The active selection's mask when it selects some pixel; null otherwise.
+// The active selection's mask when it holds a tile; null otherwise.
 CImageTile8* FilterSelectionMask(const CMangaEngine* document);
 
 // The active layer and its filter area; false (outputs untouched) without a

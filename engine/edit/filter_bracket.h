@@ -2,8 +2,7 @@
 // The two calls around an image filter run on the active layer, making the
 // run one undo step and leaving the document consistent afterwards. Both
 // work over the filter rectangle: the whole layer image, or with a
-// selection that selects some pixel the selection's tile area in layer
-// coordinates (filter_area.h).
+// selection holding tiles the selection's tile area in layer coordinates.
 // Layers without pixels (vector, text, folder) are left alone by both.
 #include <functional>
 #include <string>

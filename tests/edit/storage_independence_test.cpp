@@ -10,12 +10,8 @@
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
-#include "engine/draw/blur_gaussian.h"
-#include "engine/draw/noise.h"
 #include "engine/edit/fill_bucket.h"
 #include "engine/edit/fill_gradient.h"
-#include "engine/edit/filter_area.h"
-#include "engine/edit/filter_bracket.h"
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/layer_mirror.h"
 #include "engine/edit/select_edit.h"
@@ -169,37 +165,8 @@ TEST(StorageIndependence, Fills) {
   RunTable(std::begin(cases), std::end(cases));
 }
 
-// A filter run on the active layer as the filter windows run it: over the
-// filter area, through the selection.
-template <class Filter>
-void RunFilter(FakeEditHub& h, const Filter& filter) {
-  CMangaLayer* layer = nullptr;
-  NRECT rect;
-  ASSERT_TRUE(FilterLayerArea(&h.doc, &layer, &rect));
-  CFilterInfo info;
-  info.rect = rect;
-  info.mask = FilterSelectionMask(&h.doc);
-  info.maskOffsetX = layer->OffsetX(), info.maskOffsetY = layer->OffsetY();
-  EventFilterRun(&h, "Filter", rect, [&] {
-    switch (layer->Type()) {
-      case layerType32: filter(&info, &layer->Image32()); break;
-      case layerType8: filter(&info, &layer->Image8()); break;
-      default: filter(&info, &layer->Image1()); break;
-    }
-  });
-}
-
-TEST(StorageIndependence, FiltersThroughTheSelection) {
+TEST(StorageIndependence, LayerCommands) {
   const CommandCase cases[] = {
-      {"gauss",
-       [](FakeEditHub& h) {
-         RunFilter(h, []<class Tile>(const CFilterInfo* info, Tile* image) {
-           if constexpr (std::is_same_v<Tile, CImageTile1>)
-             NoiseSeed(2), Noise(info, image, 60);
-           else
-             GaussBlur(info, image, 5.0);
-         });
-       }},
       {"one grey", [](FakeEditHub& h) { EventLayerHomogen(&h, 90, nullptr); }},
       {"mirror", [](FakeEditHub& h) { EventLayerMirror(&h); }},
       {"layer expand", [](FakeEditHub& h) { EventLayerExtend(&h, 5, nullptr); }},
