@@ -1,7 +1,6 @@
 #include "engine/document/document_stroke_target.h"
 
 #include "engine/document/manga_engine.h"
-#include "engine/document/manga_layer_detail.h"
 
 namespace neet {
 
@@ -12,7 +11,9 @@ TStrokeImages CDocumentStrokeTarget::StrokeImages() {
   im.density = &m_document.BrushDensityA();
   im.innerDensity = &m_document.BrushDensityB();
   CMangaSelect* select = m_document.ActiveSelect();
-  if (select != nullptr && layer_detail::HasTiles(select->Mask())) im.mask = &select->Mask();
+  // A mask left holding only empty tiles (its selection erased away) limits
+  // nothing, as no selection does.
+  if (select != nullptr && select->Selects()) im.mask = &select->Mask();
   switch (layer->Type()) {
     case layerType32:
       im.depth = 32;

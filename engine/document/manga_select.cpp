@@ -1,5 +1,6 @@
 #include "engine/document/manga_select.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -28,6 +29,32 @@ bool CMangaSelect::Copy(const CMangaSelect& source, CMangaDocumentBase* document
   m_thumb.Copy(source.m_thumb);
   m_shape = source.m_shape;
   return copied;
+}
+
+NRECT CMangaSelect::SelectedArea() const {
+  const NRECT detail = m_mask.AllocatedRectDetail();
+  if (detail.w <= 0 || detail.h <= 0) return NRECT();
+  constexpr int kTile = CImageTile8::kTileSize;
+  const int x0 = detail.x / kTile * kTile, y0 = detail.y / kTile * kTile;
+  const int x1 = (detail.x + detail.w + kTile - 1) / kTile * kTile;
+  const int y1 = (detail.y + detail.h + kTile - 1) / kTile * kTile;
+  return NRECT(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool CMangaSelect::Selects() const {
+  // Only canvas pixels count: Select All fills the edge tiles whole.
+  constexpr int kTile = CImageTile8::kTileSize;
+  for (int r = 0; r < m_mask.TilesDown(); ++r)
+    for (int c = 0; c < m_mask.TilesAcross(); ++c) {
+      const CImage8* tile = m_mask.TileGet(c, r);
+      if (!tile) continue;
+      const int w = std::min(kTile, m_mask.Width() - c * kTile);
+      const int h = std::min(kTile, m_mask.Height() - r * kTile);
+      for (int y = 0; y < h; ++y)
+        if (tile_detail::AnyNonZero(reinterpret_cast<const uint8_t*>(tile->PixelAddressNC(0, y)), size_t(w)))
+          return true;
+    }
+  return false;
 }
 
 bool CMangaSelect::Resample(int width, int height, ProgressCallback callback) {

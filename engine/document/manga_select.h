@@ -93,6 +93,17 @@ class CMangaSelect {
   // Estimate in bytes: 16384 per allocated tile of the mask and its levels.
   uint64_t Size() const;
 
+  // The canvas area the selection covers: the bounding rectangle of the
+  // mask's non-zero pixels on the canvas, widened to the 128-pixel tile
+  // grid; the null rectangle when nothing is selected. Unlike the rectangle
+  // of the mask's tiles it does not depend on which empty tiles the mask
+  // holds (a selection erased away, an undo or a file leave them), so a
+  // selection that selects nothing counts as none.
+  NRECT SelectedArea() const;
+  // True when some canvas pixel is selected (SelectedArea not null), found
+  // without measuring the area.
+  bool Selects() const;
+
   int ShapeState() const noexcept { return m_shape; }
   void SetShapeState(int state) noexcept { m_shape = state; }
 

@@ -100,7 +100,7 @@ void EventFillBucket(EditHub* hub, int x, int y, TBpp32 colour, uint8_t, int ext
   if (!layer) return;
   NRECT limitRect;
   const NRECT* limit = nullptr;
-  if (CMangaSelect* select = document->ActiveSelect(); select && !select->Mask().AllocatedRect().IsNull()) {
+  if (CMangaSelect* select = document->ActiveSelect(); select && select->Selects()) {
     const CImageTile8& mask = select->Mask();
     if (x < 0 || y < 0 || x >= mask.Width() || y >= mask.Height() || mask.PixelGet(x, y) == 0) return;
     limitRect = mask.AllocatedRectDetail();

@@ -35,8 +35,8 @@ NRECT ImageRect(const CMangaLayer& layer) {
 // fallback area without a mask.
 CImageTile8* Area(CMangaEngine& document, const CMangaLayer& layer, const NRECT& fallback, NRECT& area) {
   CMangaSelect* select = document.ActiveSelect();
-  if (select && !select->Mask().AllocatedRect().IsNull()) {
-    area = select->Mask().AllocatedRect();
+  if (select && select->Selects()) {
+    area = select->SelectedArea();
     area.x -= layer.OffsetX();
     area.y -= layer.OffsetY();
     return &select->Mask();

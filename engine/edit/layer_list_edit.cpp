@@ -100,11 +100,11 @@ void EventLayerHomogen(EditHub* hub, uint8_t value, ProgressCallback progress) {
     info.rect = NRECT(0, 0, image.Width(), image.Height());
     NRECT undoRect = info.rect;
     CMangaSelect* select = document->ActiveSelect();
-    if (select && !select->Mask().AllocatedRect().IsNull()) {
+    if (select && select->Selects()) {
       info.mask = &select->Mask();
       info.maskOffsetX = layer->OffsetX();
       info.maskOffsetY = layer->OffsetY();
-      undoRect = select->Mask().AllocatedRect();
+      undoRect = select->SelectedArea();
       undoRect.x -= layer->OffsetX();
       undoRect.y -= layer->OffsetY();
     }

@@ -72,7 +72,7 @@ template <class Image>
 bool FlipLayerImage(EditHub* hub, CMangaLayer& layer, Image& image, CMangaSelect* select, int index,
                     const std::string& name, bool horizontal) {
   CMangaUndo* undo = hub->Undo();
-  CImageTile8* mask = select && !select->Mask().AllocatedRect().IsNull() ? &select->Mask() : nullptr;
+  CImageTile8* mask = select && select->Selects() ? &select->Mask() : nullptr;
   if (!mask) {
     if (image.AllocatedRect().IsNull()) return false;
     if (undo) undo->PushUndoLayer(&layer, index, name);

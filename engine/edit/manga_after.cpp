@@ -26,10 +26,10 @@ constexpr int kTile = CImageTile8::kTileSize;
 
 bool IsClear(const TBpp32& c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0; }
 
-// The selection counts only when its mask holds a tile.
+// The selection counts only when it selects some pixel.
 CMangaSelect* SettledSelection(CMangaEngine* document) {
   CMangaSelect* select = document->ActiveSelect();
-  return select && !select->Mask().AllocatedRect().IsNull() ? select : nullptr;
+  return select && select->Selects() ? select : nullptr;
 }
 
 NRECT Moved(NRECT r, int dx, int dy) {
@@ -58,7 +58,7 @@ bool Plan(CMangaEngine* document, CImageTile8& mask, FillPlan& plan) {
   plan.r = Moved(plan.m, -ofsx, -ofsy);
   if (plan.select) {
     NRECT cut;
-    cut.GetAnd(plan.r, Moved(plan.select->Mask().AllocatedRect(), -ofsx, -ofsy));
+    cut.GetAnd(plan.r, Moved(plan.select->SelectedArea(), -ofsx, -ofsy));
     plan.r = cut;
   }
   return true;

@@ -22,10 +22,13 @@ namespace neet {
 
 namespace {
 
-// The selection mask when it holds a tile.
-CImageTile8* SelectionMask(CMangaEngine* document) {
+// The selection mask when it selects some pixel, with the area it covers
+// (CMangaSelect::SelectedArea); null otherwise.
+CImageTile8* SelectionMask(CMangaEngine* document, NRECT* area = nullptr) {
   CMangaSelect* select = document->ActiveSelect();
-  if (!select || select->Mask().AllocatedRect().IsNull()) return nullptr;
+  const NRECT selected = select ? select->SelectedArea() : NRECT();
+  if (selected.IsNull()) return nullptr;
+  if (area) *area = selected;
   return &select->Mask();
 }
 
@@ -149,8 +152,8 @@ int32_t EventFillSelect(EditHub* hub, TBpp32 colour) {
   if (!layer) return kUpdateNone;
   if (!layer->TypeBitmap()) return kUpdateFillSelect;
   const char* name = "Fill (Selected)";
-  if (CImageTile8* mask = SelectionMask(document)) {
-    const NRECT s = mask->AllocatedRect();
+  NRECT s;
+  if (CImageTile8* mask = SelectionMask(document, &s)) {
     const NRECT l = ToLayer(s, *layer);
     const bool keepAlpha = layer->ProtectAlpha() && layer->Type() == layerType32;
     const auto record = [&]<class Image>(Image& image) {
@@ -247,8 +250,8 @@ int32_t EventClearSelect(EditHub* hub) {
   if (!layer) return kUpdateNone;
   if (!layer->TypeBitmap()) return kUpdateFillSelect;
   const char* name = "Clear (Selected)";
-  if (CImageTile8* mask = SelectionMask(document)) {
-    const NRECT s = mask->AllocatedRect();
+  NRECT s;
+  if (CImageTile8* mask = SelectionMask(document, &s)) {
     const NRECT l = ToLayer(s, *layer);
     // Clearing makes no tile.
     const auto record = [&](auto&) {

@@ -1,8 +1,8 @@
 #pragma once
 // Painting the active raster layer through the active selection: filling
 // it with a colour, stroking a band along its border, clearing the selected
-// pixels. Without a selection (a mask with no tile) fill and clear act on
-// the whole layer. Each is one undo step and returns kUpdateFillSelect, or
+// pixels. Without a selection (a mask that selects no pixel, whatever empty
+// tiles it holds) fill and clear act on the whole layer. Each is one undo step and returns kUpdateFillSelect, or
 // kUpdateNone when refused: while the edit lock is held, the layer is
 // hidden or locked, or (fill, clear) a mouse button is held on the canvas.
 // Vector, text and folder layers are left unchanged.

@@ -20,6 +20,31 @@ bool Inked(const CMangaLayer& layer, int x, int y) {
   }
 }
 
+// A 10-pixel pen stroke from (8, y) to (56, y) through the target; true
+// when it drew.
+bool PenStroke(CDocumentStrokeTarget& target, double y) {
+  CBrushInfo brush;
+  CBrushStroke stroke;
+  stroke.SetInfo(&brush);
+  stroke.bezier = false;
+  for (double x : {8.0, 56.0}) {
+    TStrokePoint p;
+    InitStrokePoint(p);
+    p.x = x;
+    p.y = y;
+    p.pressure = 1.0;
+    stroke.points.push_back(p);
+  }
+  CMangaBrushUpdateInfo info;
+  info.antiAlias = false;
+  info.size = 10.0;
+  CMangaBrush engine;
+  engine.SetType(brushPen);
+  BindStrokeTarget(engine, &stroke, target);
+  NRECT rect;
+  return engine.Update(&stroke, &rect, &info, 0, stroke.Count());
+}
+
 // A pen stroke across the canvas of a document whose selection covers the
 // left half, on the active layer of each kind, through the document target.
 TEST(DocumentStrokeTarget, PenStrokeLandsOnTheActiveLayerInsideTheSelection) {
@@ -37,27 +62,8 @@ TEST(DocumentStrokeTarget, PenStrokeLandsOnTheActiveLayerInsideTheSelection) {
     doc.SetActive(i);
     const CMangaLayer& layer = *doc.ActiveLayer();
     SCOPED_TRACE(int(layer.Type()));
-    CBrushInfo brush;
-    CBrushStroke stroke;
-    stroke.SetInfo(&brush);
-    stroke.bezier = false;
-    for (double x : {8.0, 56.0}) {
-      TStrokePoint p;
-      InitStrokePoint(p);
-      p.x = x;
-      p.y = 20.5;
-      p.pressure = 1.0;
-      stroke.points.push_back(p);
-    }
-    CMangaBrushUpdateInfo info;
-    info.antiAlias = false;
-    info.size = 10.0;
-    CMangaBrush engine;
-    engine.SetType(brushPen);
     CDocumentStrokeTarget target(doc);
-    BindStrokeTarget(engine, &stroke, target);
-    NRECT rect;
-    const bool drawn = engine.Update(&stroke, &rect, &info, 0, stroke.Count());
+    const bool drawn = PenStroke(target, 20.5);
 
     if (layer.Type() == layerTypeFolder) {
       EXPECT_FALSE(drawn);
@@ -70,6 +76,25 @@ TEST(DocumentStrokeTarget, PenStrokeLandsOnTheActiveLayerInsideTheSelection) {
     EXPECT_FALSE(Inked(layer, 10, 40));
     // The backup still holds the layer as it was before the stroke.
     EXPECT_EQ(CountTiles(doc.LayerCopy32()) + CountTiles(doc.LayerCopy8()) + CountTiles(doc.LayerCopy1()), 0);
+    doc.ClearBrushTmp();
+  }
+}
+
+// A selection erased away leaves its mask holding only empty tiles: the
+// pen then paints as with no selection at all, not nothing.
+TEST(DocumentStrokeTarget, SelectionErasedAwayLimitsNothing) {
+  for (const TLayerType type : {layerType32, layerType8, layerType1}) {
+    SCOPED_TRACE(int(type));
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(doc.Initialize(64, 64, type));
+    CImageTile8& selection = doc.ActiveSelect()->Mask();
+    selection.PixelSet(5, 5, TBpp8(255));
+    selection.PixelSet(5, 5, TBpp8(0));
+    ASSERT_EQ(CountTiles(selection), 1);
+    CDocumentStrokeTarget target(doc);
+    EXPECT_TRUE(PenStroke(target, 20.5));
+    EXPECT_TRUE(Inked(*doc.ActiveLayer(), 10, 20));
+    EXPECT_TRUE(Inked(*doc.ActiveLayer(), 50, 20));
     doc.ClearBrushTmp();
   }
 }

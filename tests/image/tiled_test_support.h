@@ -1,6 +1,9 @@
 #pragma once
 // Helpers shared by the tests of tiled images, tile blits and mipmaps.
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,81 @@ template <class A, class B>
       if (!(a.PixelGet(x, y) == b.PixelGet(x, y)))
         return ::testing::AssertionFailure() << "pixel " << x << "," << y << " differs";
   return ::testing::AssertionSuccess();
+}
+
+// The same picture with a different choice of stored empty tiles: every
+// tile position stored (the picture's own pixels unchanged), or all-zero
+// tiles stored at random positions. No operation may give a different
+// result for these than for the picture with only its non-empty tiles
+// stored: which empty tiles exist follows from a layer's history, not from
+// anything a user sees.
+template <class Tile>
+void StoreEveryTile(Tile& image) {
+  image.TileAllocPosRect(0, 0, image.Width(), image.Height());
+}
+template <class Tile>
+void StoreSomeEmptyTiles(Tile& image) {
+  for (int r = 0; r < image.TilesDown(); ++r)
+    for (int c = 0; c < image.TilesAcross(); ++c)
+      if (!image.TileGet(c, r) && RandomInt(0, 2) == 0) image.TileAllocNC(c, r);
+}
+
+// 300 × 200: three by two tiles, the last ones partial.
+constexpr int kTwinWidth = 300, kTwinHeight = 200;
+
+template <class Tile>
+struct StorageTwins {
+  std::vector<std::unique_ptr<Tile>> images;  // [0]: only non-empty tiles stored
+  std::vector<std::string> names;
+};
+
+// What the pictures of MakeStorageTwins hold.
+enum class TwinContent {
+  kCheckerboard,  // random patches in a checkerboard of tiles, so that every patch borders empty tiles
+  kOneTile,       // random patches in the top left tile only
+  kEverywhere,    // Ink() over the whole image
+};
+
+// The picture stored three ways: only its non-empty tiles, every tile, and
+// some empty tiles besides its own.
+template <class Tile>
+StorageTwins<Tile> MakeStorageTwins(uint32_t seed, TwinContent content) {
+  using P = typename Tile::PixelType;
+  StorageTwins<Tile> twins;
+  for (int kind = 0; kind < 3; ++kind) {
+    auto image = std::make_unique<Tile>();
+    EXPECT_TRUE(image->Resize(kTwinWidth, kTwinHeight));
+    Srand(seed);
+    if (content == TwinContent::kEverywhere) {
+      for (int y = 0; y < kTwinHeight; ++y)
+        for (int x = 0; x < kTwinWidth; ++x) image->PixelSet(x, y, Ink(P{}));
+    } else {
+      Scatter<P>(kTwinWidth, kTwinHeight, 16, *image);
+      for (int r = 0; r < image->TilesDown(); ++r)
+        for (int c = 0; c < image->TilesAcross(); ++c)
+          if (content == TwinContent::kOneTile ? c + r > 0 : (c + r) % 2 == 1) image->TileFree(c, r);
+    }
+    if (kind == 1) StoreEveryTile(*image);
+    if (kind == 2) StoreSomeEmptyTiles(*image);
+    twins.images.push_back(std::move(image));
+  }
+  twins.names = {"sparse", "every tile stored", "some empty tiles stored"};
+  return twins;
+}
+
+// Colour under alpha 0 is not part of a picture.
+inline ::testing::AssertionResult SameVisible(const CImageTile32& a, const CImageTile32& b) {
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) {
+      const TBpp32 p = a.PixelGet(x, y), q = b.PixelGet(x, y);
+      if (!(p == q) && (p.a || q.a))
+        return ::testing::AssertionFailure() << "pixel " << x << "," << y << " differs";
+    }
+  return ::testing::AssertionSuccess();
+}
+template <class Tile>
+::testing::AssertionResult SameVisible(const Tile& a, const Tile& b) {
+  return SamePixels(a, b);
 }
 
 }  // namespace neet::testing_tiles
