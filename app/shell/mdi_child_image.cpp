@@ -8,6 +8,7 @@
 #include "engine/base/number_strings.h"
 #include "engine/edit/copy_paste.h"
 #include "engine/edit/edit_scopes.h"
+#include "engine/edit/layer_list_edit.h"
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"
 #include "engine/image/image8.h"
@@ -46,12 +47,14 @@ void TMDIChild::AddImage(const wchar_t* path) {
     neet::ShowDialog(nullptr, UnreadPictureText(file, ext) + L"\n\n" + file, neet::DT_EXCLAMATION, neet::DB_OK);
     return;
   }
+  // A file's picture lies nowhere on the canvas yet: it goes to the canvas
+  // corner, not where this document's last copy lay.
   if (depth == 1)
-    neet::EventAddImage(&event_, mono, "Add 1bpp Image");
+    neet::EventAddImage(&event_, mono, 0, 0, "Add 1bpp Image");
   else if (depth == 8)
-    neet::EventAddImage(&event_, grey, "Add 8bpp Image");
+    neet::EventAddImage(&event_, grey, 0, 0, "Add 8bpp Image");
   else
-    neet::EventAddImage(&event_, colour, "Add 32bpp Image");
+    neet::EventAddImage(&event_, colour, 0, 0, "Add 32bpp Image");
   main_.FormUpdate(neet::kUpdatePaste);
 }
 
