@@ -164,9 +164,6 @@ int32_t EventCut(EditHub* hub) {
   CImageTile8* mask = SelectionBox(*document, r);
   if (!mask) return 0;
   if (layer->Type() == layerTypeVector) return 0;
-  // The resolution too: a document made from the cut part must print at
-  // the size the part had here, not at that of an earlier copy elsewhere.
-  Record(*document, r.x, r.y);
   const NRECT lr(r.x - layer->OffsetX(), r.y - layer->OffsetY(), r.w, r.h);
   // Text layers and folders have no pixels of their own: nothing to clear,
   // yet the cut counts as handled.
@@ -183,7 +180,12 @@ int32_t EventCut(EditHub* hub) {
       break;
     default: break;
   }
+  // A part the clipboard did not take leaves the record of the picture
+  // still there. The resolution is recorded too: a document made from the
+  // cut part must print at the size the part had here, not at that of an
+  // earlier copy elsewhere.
   if (cut == TCutResult::failed) return 0;
+  Record(*document, r.x, r.y);
   // Nothing cleared: the document stays unmarked.
   if (cut == TCutResult::nothing) return kUpdateCut;
   layer->OnUpdate(lr.x, lr.y, lr.w, lr.h);
