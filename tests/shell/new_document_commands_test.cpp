@@ -291,6 +291,15 @@ TEST_F(NewDocumentTest, ClipboardDocumentTakesTheResolutionOfWhereThePictureCame
     ASSERT_EQ(Children().size(), before + 1);
     EXPECT_EQ(Active()->Core()->Dpi(), step.dpi);
   }
+  // Another program's picture came from none of the pages: it takes the
+  // resolution a new page starts with, not that of the last copy here.
+  ASSERT_NO_FATAL_FAILURE(activate(page1200));
+  Trigger("EditCopyItem");
+  std::string theirs;
+  ASSERT_TRUE(clipboard_.Read(neet::kMimeBmp, 1 << 20, theirs));
+  clipboard_.Replace({{neet::kMimeBmp, theirs}});
+  Trigger("FileNewClipItem");
+  EXPECT_EQ(Active()->Core()->Dpi(), 600);
 }
 
 TEST_F(NewDocumentTest, ClipboardWithoutUsablePictureIsRefused) {
