@@ -6,6 +6,8 @@
 #include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
 #include "engine/edit/copy_paste.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/layer_list_edit.h"
@@ -22,6 +24,7 @@
 
 #include "app/brushlayer/form_layer.h"
 #include "app/registry/window_registry.h"
+#include "app/shell/layer_locked_message.h"
 #include "app/shell/main_form.h"
 #include "app/shell/open_picture.h"
 
@@ -35,6 +38,11 @@ bool TMDIChild::OpenImage(const wchar_t* path, neet::CImage32& colour, neet::CIm
 }
 
 void TMDIChild::AddImage(const wchar_t* path) {
+  // On a vector layer the picture becomes one of its objects: a locked
+  // layer takes none, as it takes no pasted ones.
+  if (const neet::CMangaLayer* layer = Engine() ? Engine()->ActiveLayer() : nullptr;
+      layer && layer->TypeVector() && RefusedForLockedLayer(*Engine()))
+    return;
   neet::CImage32 colour;
   neet::CImage8 grey;
   neet::CImage1 mono;

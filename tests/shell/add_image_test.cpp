@@ -91,6 +91,22 @@ TEST_F(AddImageTest, VectorLayerTakesAnImageObject) {
   EXPECT_EQ(LastUndoName(), "Add 32bpp Image");
 }
 
+// A locked vector layer takes no picture object from a file, as it takes
+// no pasted one: the user is told, and the layer and history stay.
+TEST_F(AddImageTest, ALockedVectorLayerTakesNoPicture) {
+  neet::CMangaEngine& engine = *child->Engine();
+  int index = 0;
+  neet::CMangaLayer* layer = engine.AddLayerVector(&index, false);
+  ASSERT_NE(layer, nullptr);
+  engine.SetActive(index);
+  layer->SetLocked(true);
+  const int steps = child->Undo()->Count();
+  child->AddImage((kPng / "basn2c08.png").wstring().c_str());
+  EXPECT_EQ(layer->Vectors().count(), 0);
+  EXPECT_EQ(child->Undo()->Count(), steps);
+  EXPECT_EQ(services.messages, std::vector<std::wstring>{L"Cannot edit because the layer is locked"});
+}
+
 // A file's picture came from no place on the canvas: it goes to the canvas
 // corner, as in any other document, not where this document's last copy
 // lay.
