@@ -12,6 +12,7 @@
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_system.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
@@ -539,11 +540,23 @@ void TFormObject::ObjectConvertImageItemClick() {
   if (!object) return;
   neet::CWaitCursorScope wait;
   // A picture the clipboard cannot take is said, not dropped in silence.
+  bool copied = false;
   switch (object->bpp) {
-    case 32: neet::PutOnClipboard(object->image32); break;
-    case 8: neet::PutOnClipboard(object->image8); break;
-    case 1: neet::PutOnClipboard(object->image1); break;
+    case 32: copied = neet::PutOnClipboard(object->image32); break;
+    case 8: copied = neet::PutOnClipboard(object->image8); break;
+    case 1: copied = neet::PutOnClipboard(object->image1); break;
     default: break;
+  }
+  if (!copied) return;
+  // The picture replaced any pending object cut: its marks go. A paste
+  // into this document puts the picture over the object, not where an
+  // earlier copy lay; a page made from it takes the resolution its pixels
+  // are at (a picture's own, a text's page's).
+  ChangeCutState();
+  if (neet::CMangaSystem* system = t.engine->System()) {
+    system->SetCopyPos(object->rect.x, object->rect.y, t.engine);
+    const bool own = object->prop.type == neet::vectorTypeImage && object->prop.dpi > 0;
+    system->SetCopyDpi(own ? object->prop.dpi : t.engine->Dpi());
   }
 }
 

@@ -6,8 +6,11 @@
 #include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
 #include "engine/edit/copy_paste.h"
 #include "engine/edit/edit_scopes.h"
+#include "engine/edit/layer_list_edit.h"
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"
 #include "engine/image/image8.h"
@@ -21,6 +24,7 @@
 
 #include "app/brushlayer/form_layer.h"
 #include "app/registry/window_registry.h"
+#include "app/shell/layer_locked_message.h"
 #include "app/shell/main_form.h"
 #include "app/shell/open_picture.h"
 
@@ -34,6 +38,11 @@ bool TMDIChild::OpenImage(const wchar_t* path, neet::CImage32& colour, neet::CIm
 }
 
 void TMDIChild::AddImage(const wchar_t* path) {
+  // On a vector layer the picture becomes one of its objects: a locked
+  // layer takes none, as it takes no pasted ones.
+  if (const neet::CMangaLayer* layer = Engine() ? Engine()->ActiveLayer() : nullptr;
+      layer && layer->TypeVector() && RefusedForLockedLayer(*Engine()))
+    return;
   neet::CImage32 colour;
   neet::CImage8 grey;
   neet::CImage1 mono;
@@ -46,12 +55,14 @@ void TMDIChild::AddImage(const wchar_t* path) {
     neet::ShowDialog(nullptr, UnreadPictureText(file, ext) + L"\n\n" + file, neet::DT_EXCLAMATION, neet::DB_OK);
     return;
   }
+  // A file's picture lies nowhere on the canvas yet: it goes to the canvas
+  // corner, not where this document's last copy lay.
   if (depth == 1)
-    neet::EventAddImage(&event_, mono, "Add 1bpp Image");
+    neet::EventAddImage(&event_, mono, 0, 0, "Add 1bpp Image");
   else if (depth == 8)
-    neet::EventAddImage(&event_, grey, "Add 8bpp Image");
+    neet::EventAddImage(&event_, grey, 0, 0, "Add 8bpp Image");
   else
-    neet::EventAddImage(&event_, colour, "Add 32bpp Image");
+    neet::EventAddImage(&event_, colour, 0, 0, "Add 32bpp Image");
   main_.FormUpdate(neet::kUpdatePaste);
 }
 

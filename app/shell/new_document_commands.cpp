@@ -142,11 +142,14 @@ void TMainForm::ActionFileClipboardExecute(QObject* /*sender*/) {
     AfterSelectMenu();
     return;
   }
-  const int dpi = MangaSystem.CopyDpi();
+  // The resolution of the page a picture of ours came from; another
+  // program's came from none of them and takes that of a new page.
+  const bool own = neet::IsLocalClippedBitmap();
+  const int dpi = own ? MangaSystem.CopyDpi() : neet::CMangaDocumentBase::kDefaultDpi;
   TMDIChild* child = nullptr;
   if (depth == 32) {
     // Pictures from other programs often carry meaningless alpha.
-    if (!neet::IsLocalClippedBitmap() &&
+    if (!own &&
         neet::ShowDialog(this, neet::S(neet::TMangaString(0)), neet::DT_INFORMATION, neet::DB_YESNO) != neet::DR_YES)
       image32.Filter(neet::filterOr, neet::TBpp32{0, 0, 0, 255});
     child = CreateNewChild(&image32, nullptr, nullptr, dpi);

@@ -110,12 +110,14 @@ void RenderCopy() {
   if (FormObject) FormObject->ChangeCutState();
   // A paste into this document puts the picture where it was flattened
   // from (the selection's box, else the canvas corner), not where an
-  // earlier copy came from.
+  // earlier copy came from; a document made from it takes this page's
+  // resolution.
   neet::CMangaEngine* document = MainForm->AC() ? MainForm->AC()->Engine() : nullptr;
   if (copied && document && document->System()) {
     neet::NRECT box;
     const bool selected = neet::SelectionBox(*document, box) != nullptr;
     document->System()->SetCopyPos(selected ? box.x : 0, selected ? box.y : 0, document);
+    document->System()->SetCopyDpi(dpi);
   }
 }
 

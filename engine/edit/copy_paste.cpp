@@ -23,11 +23,11 @@ namespace neet {
 
 namespace {
 
-void Record(CMangaEngine& document, int x, int y, bool dpi) {
+void Record(CMangaEngine& document, int x, int y) {
   CMangaSystem* system = document.System();
   if (!system) return;
   system->SetCopyPos(x, y, &document);
-  if (dpi) system->SetCopyDpi(document.Dpi());
+  system->SetCopyDpi(document.Dpi());
 }
 
 // The selected part of the image (placed at ofsx, ofsy on the canvas) onto
@@ -46,7 +46,7 @@ bool CopySelectedPart(CMangaEngine& document, Image& image, int ofsx, int ofsy, 
     return true;
   }
   if (made && !PutOnClipboard(part)) return true;
-  Record(document, r.x, r.y, true);
+  Record(document, r.x, r.y);
   return true;
 }
 
@@ -54,14 +54,14 @@ template <class Image>
 void CopyLayerImage(CMangaEngine& document, CMangaLayer& layer, Image& image, TBltType keep) {
   if (CopySelectedPart(document, image, layer.OffsetX(), layer.OffsetY(), keep)) return;
   if (layer.OffsetX() >= 0 && layer.OffsetY() >= 0) {
-    if (PutOnClipboard(image)) Record(document, 0, 0, true);
+    if (PutOnClipboard(image)) Record(document, 0, 0);
     return;
   }
   // A layer reaching left of or above the canvas: from its first drawn
   // pixel on, placed where that pixel lies on the canvas.
   const NRECT drawn = image.AllocatedRectDetail();
   if (drawn.IsNull()) {
-    if (PutOnClipboard(image)) Record(document, 0, 0, true);
+    if (PutOnClipboard(image)) Record(document, 0, 0);
     return;
   }
   Image part;
@@ -77,7 +77,7 @@ void CopyLayerImage(CMangaEngine& document, CMangaLayer& layer, Image& image, TB
     ShowNoMemory(part.Width(), part.Height());
     return;
   }
-  if (PutOnClipboard(part)) Record(document, drawn.x + layer.OffsetX(), drawn.y + layer.OffsetY(), true);
+  if (PutOnClipboard(part)) Record(document, drawn.x + layer.OffsetX(), drawn.y + layer.OffsetY());
 }
 
 enum class TCutResult { cut, nothing, failed };
@@ -113,7 +113,7 @@ void EventCopy(EditHub* hub) {
   CWaitCursorScope wait;
   switch (layer->Type()) {
     case layerTypeText:
-      if (PutOnClipboard(layer->Image32())) Record(*document, 0, 0, true);
+      if (PutOnClipboard(layer->Image32())) Record(*document, 0, 0);
       break;
     case layerTypeFolder: {
       // A folder that cannot be flattened for lack of memory puts nothing
@@ -125,7 +125,7 @@ void EventCopy(EditHub* hub) {
         return;
       }
       if (!CopySelectedPart(*document, work, 0, 0, bltEraseAlphaOutside) && PutOnClipboard(work))
-        Record(*document, 0, 0, true);
+        Record(*document, 0, 0);
       break;
     }
     case layerType32: CopyLayerImage(*document, *layer, layer->Image32(), bltEraseAlphaOutside); break;
@@ -152,7 +152,7 @@ void EventCopyCombined(EditHub* hub) {
     if (!EventLocked() && r.w > 0 && r.h > 0) ShowNoMemory(r.w, r.h);
     return;
   }
-  if (PutOnClipboard(picture)) Record(*document, selected ? r.x : 0, selected ? r.y : 0, true);
+  if (PutOnClipboard(picture)) Record(*document, selected ? r.x : 0, selected ? r.y : 0);
 }
 
 int32_t EventCut(EditHub* hub) {
@@ -164,7 +164,6 @@ int32_t EventCut(EditHub* hub) {
   CImageTile8* mask = SelectionBox(*document, r);
   if (!mask) return 0;
   if (layer->Type() == layerTypeVector) return 0;
-  Record(*document, r.x, r.y, false);
   const NRECT lr(r.x - layer->OffsetX(), r.y - layer->OffsetY(), r.w, r.h);
   // Text layers and folders have no pixels of their own: nothing to clear,
   // yet the cut counts as handled.
@@ -181,7 +180,12 @@ int32_t EventCut(EditHub* hub) {
       break;
     default: break;
   }
+  // A part the clipboard did not take leaves the record of the picture
+  // still there. The resolution is recorded too: a document made from the
+  // cut part must print at the size the part had here, not at that of an
+  // earlier copy elsewhere.
   if (cut == TCutResult::failed) return 0;
+  Record(*document, r.x, r.y);
   // Nothing cleared: the document stays unmarked.
   if (cut == TCutResult::nothing) return kUpdateCut;
   layer->OnUpdate(lr.x, lr.y, lr.w, lr.h);

@@ -1,4 +1,5 @@
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "tests/edit/edit_hub_fake.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/allocation_probe.h"
+#include "tests/support/refusing_clipboard.h"
 
 namespace neet {
 namespace {
@@ -243,6 +245,30 @@ TEST_F(CopyPaste, CutClearsExactlyTheSelection) {
   ASSERT_TRUE(vector.doc.Initialize(64, 64, layerTypeVector));
   vector.doc.ActiveSelect()->Mask().PixelSet(1, 1, TBpp8(255));
   EXPECT_EQ(EventCut(&vector), 0);
+}
+
+// A cut records where its part lay and the page's resolution; one the
+// clipboard refused leaves the layer and the record of the picture still
+// there as they were, so that it pastes where it came from.
+TEST_F(CopyPaste, ACutRecordsItsPlaceOnlyWhenTheClipboardTookIt) {
+  hub.doc.SetDpi(350);
+  Select(NRECT(10, 10, 20, 20));
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused" : "taken");
+    hub.system.SetCopyPos(7, 9, &hub.doc);
+    hub.system.SetCopyDpi(1200);
+    {
+      std::optional<testing_support::RefusingClipboard> board;
+      if (refused) board.emplace(kMimeText, "before");
+      EXPECT_EQ(EventCut(&hub), refused ? 0 : kUpdateCut);
+    }
+    int x = 0, y = 0;
+    hub.system.GetCopyPos(x, y, &hub.doc);
+    EXPECT_EQ(x, refused ? 7 : 10);
+    EXPECT_EQ(y, refused ? 9 : 10);
+    EXPECT_EQ(hub.system.CopyDpi(), refused ? 1200 : 350);
+    EXPECT_EQ(hub.doc.LayerAt(0)->Image32().PixelGet(15, 15).a, refused ? 150 : 0);
+  }
 }
 
 TEST_F(CopyPaste, DepthsAndForeignPictures) {

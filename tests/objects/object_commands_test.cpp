@@ -416,6 +416,32 @@ TEST_F(ObjectCommandsTest, ConvertToImageTheClipboardRefusesIsSaid) {
   EXPECT_TRUE(counting.messages.empty());
 }
 
+// A picture copied from an object is pasted back over the object, not
+// where an earlier copy lay; a page made from it takes the picture's
+// resolution; and a pending cut, gone from the clipboard, loses its marks.
+TEST_F(ObjectCommandsTest, ConvertToImageRecordsWhereThePictureLies) {
+  ClearObjects();
+  AddRect(10, 10, 20, 20, L"cut");
+  Select({0});
+  object.SetClipboardCut();
+  ASSERT_TRUE(List()[0]->prop.cut);
+  ASSERT_TRUE(object.AddImageFile(Picture("pic.png")));
+  ASSERT_EQ(List().count(), 2);
+  neet::CMangaVector& picture = *List()[1];
+  picture.SetOffset(300, 200);
+  picture.prop.dpi = 144;
+  form.System().SetCopyPos(7, 9, &Doc());
+  form.System().SetCopyDpi(1200);
+  object.ObjectConvertImageItemClick();
+  ASSERT_TRUE(neet::ClipboardIsImage());
+  EXPECT_FALSE(List()[0]->prop.cut);
+  EXPECT_EQ(form.System().CopyDpi(), 144);
+  form.DoPaste();
+  ASSERT_EQ(List().count(), 3);
+  EXPECT_EQ(List()[2]->rect.x, 300);
+  EXPECT_EQ(List()[2]->rect.y, 200);
+}
+
 TEST_F(ObjectCommandsTest, DuplicateInsertsAnEqualCopyRightAfterItsSource) {
   AddRect(10, 10, 20, 20, L"first");
   AddRect(40, 50, 60, 70, L"source")->prop.color = neet::Bpp32(0xff12ab34u);

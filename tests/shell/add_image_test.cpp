@@ -96,6 +96,52 @@ TEST_F(AddImageTest, VectorLayerTakesAnImageObject) {
   EXPECT_EQ(LastUndoName(), "Add 32bpp Image");
 }
 
+// A locked vector layer takes no picture object from a file, as it takes
+// no pasted one: the user is told, and the layer and history stay.
+TEST_F(AddImageTest, ALockedVectorLayerTakesNoPicture) {
+  neet::CMangaEngine& engine = *child->Engine();
+  int index = 0;
+  neet::CMangaLayer* layer = engine.AddLayerVector(&index, false);
+  ASSERT_NE(layer, nullptr);
+  engine.SetActive(index);
+  layer->SetLocked(true);
+  const int steps = child->Undo()->Count();
+  child->AddImage((kPng / "basn2c08.png").wstring().c_str());
+  EXPECT_EQ(layer->Vectors().count(), 0);
+  EXPECT_EQ(child->Undo()->Count(), steps);
+  EXPECT_EQ(services.messages, std::vector<std::wstring>{L"Cannot edit because the layer is locked"});
+}
+
+// A file's picture came from no place on the canvas: it goes to the canvas
+// corner, as in any other document, not where this document's last copy
+// lay.
+TEST_F(AddImageTest, APictureFromAFileGoesToTheCornerNotToTheLastCopy) {
+  neet::CMangaEngine& engine = *child->Engine();
+  engine.ActiveLayer()->Image32().PixelSet(120, 60, neet::TBpp32{1, 2, 3, 255});
+  for (int y = 50; y < 80; ++y)
+    for (int x = 100; x < 140; ++x) engine.ActiveSelect()->Mask().PixelSet(x, y, neet::TBpp8(255));
+  form.MenuItem("EditCopyItem")->trigger();
+  int vectorIndex = 0;
+  ASSERT_NE(engine.AddLayerVector(&vectorIndex, false), nullptr);
+  // The vector layer first: the colour layer's paste goes in above layer 0.
+  for (const bool vector : {true, false}) {
+    SCOPED_TRACE(vector ? "vector layer" : "colour layer");
+    engine.SetActive(vector ? vectorIndex : 0);
+    child->AddImage((kPng / "basn2c08.png").wstring().c_str());
+    const neet::CMangaLayer& layer = *engine.ActiveLayer();
+    if (vector) {
+      ASSERT_EQ(layer.Vectors().count(), 1);
+      EXPECT_EQ(layer.Vectors()[0]->rect.x, 0);
+      EXPECT_EQ(layer.Vectors()[0]->rect.y, 0);
+    } else {
+      const neet::NRECT drawn = layer.Image32().AllocatedRectDetail();
+      EXPECT_EQ(drawn.x + layer.OffsetX(), 0);
+      EXPECT_EQ(drawn.y + layer.OffsetY(), 0);
+      EXPECT_EQ(drawn.w, 32);
+    }
+  }
+}
+
 TEST_F(AddImageTest, UnreadableFilesChangeNothing) {
   const fs::path big = fs::path(tmp_.path().toStdString()) / "big.png";
   // 30000 × 30000 RGBA would take 3.6 GB as a plain picture.

@@ -260,6 +260,48 @@ TEST_F(NewDocumentTest, ClipboardPictureBecomesADocument) {
     for (int x = 0; x < 5; x++) EXPECT_EQ(layer->Image32().PixelGet(x, y).a, 255);
 }
 
+// A page made from what was copied or cut prints at the size it had where
+// it came from, whichever of the open pages was copied from before.
+TEST_F(NewDocumentTest, ClipboardDocumentTakesTheResolutionOfWhereThePictureCameFrom) {
+  TMDIChild* page350 = form.CreateDocument(64, 48, 350, neet::layerType32, false, neet::Bpp32(0), -1);
+  TMDIChild* page1200 = form.CreateDocument(80, 60, 1200, neet::layerType8, false, neet::Bpp32(0), -1);
+  const auto activate = [&](TMDIChild* child) {
+    form.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+    ASSERT_EQ(form.AC(), child);
+  };
+  const struct {
+    TMDIChild* page;
+    const char* command;
+    int dpi;
+  } steps[] = {{page1200, "EditCopyItem", 1200}, {page350, "EditCutItem", 350},
+               {page1200, "EditCopyItem", 1200}, {page350, "EditCopyItem", 350}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.command + std::to_string(step.dpi));
+    ASSERT_NO_FATAL_FAILURE(activate(step.page));
+    neet::CMangaEngine& engine = *step.page->Engine();
+    neet::CMangaLayer& layer = *engine.ActiveLayer();
+    if (layer.Type() == neet::layerType8)
+      layer.Image8().PixelSet(5, 5, neet::TBpp8(200));
+    else
+      layer.Image32().PixelSet(5, 5, neet::TBpp32{1, 2, 3, 255});
+    engine.ActiveSelect()->Mask().PixelSet(5, 5, neet::TBpp8(255));
+    Trigger(step.command);
+    const size_t before = Children().size();
+    Trigger("FileNewClipItem");
+    ASSERT_EQ(Children().size(), before + 1);
+    EXPECT_EQ(Active()->Core()->Dpi(), step.dpi);
+  }
+  // Another program's picture came from none of the pages: it takes the
+  // resolution a new page starts with, not that of the last copy here.
+  ASSERT_NO_FATAL_FAILURE(activate(page1200));
+  Trigger("EditCopyItem");
+  std::string theirs;
+  ASSERT_TRUE(clipboard_.Read(neet::kMimeBmp, 1 << 20, theirs));
+  clipboard_.Replace({{neet::kMimeBmp, theirs}});
+  Trigger("FileNewClipItem");
+  EXPECT_EQ(Active()->Core()->Dpi(), 600);
+}
+
 TEST_F(NewDocumentTest, ClipboardWithoutUsablePictureIsRefused) {
   auto encoded = [](int width, int height, const char* format) {
     QImage picture(width, height, QImage::Format_RGB32);

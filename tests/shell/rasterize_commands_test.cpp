@@ -335,6 +335,21 @@ TEST_F(RasterizeCommandsTest, ToTheClipboardRefusedIsSaidAndKeepsThePastePositio
   }
 }
 
+// A document made from the flattened picture prints at the size of the
+// page it was flattened from, not at that of an earlier copy elsewhere.
+TEST_F(RasterizeCommandsTest, ToTheClipboardRecordsThePagesResolution) {
+  TMDIChild* child = NewDocument(200, 150);
+  ASSERT_EQ(child->Engine()->Dpi(), 350);
+  for (const int depth : {0, 1}) {
+    SCOPED_TRACE(depth);
+    form.System().SetCopyDpi(1200);
+    Answer(depth);
+    RenderCopy();
+    ASSERT_TRUE(neet::ClipboardIsImage());
+    EXPECT_EQ(form.System().CopyDpi(), 350);
+  }
+}
+
 // A paste back into the document puts the flattened picture where it was
 // taken from, whatever an earlier copy left as the paste position.
 TEST_F(RasterizeCommandsTest, PasteOfTheClipboardFlattenLandsWhereItWasTaken) {
