@@ -15,8 +15,22 @@ namespace {
 
 void SetFilters(QFileDialog& dialog, const QStringList& filters, int index) {
   if (filters.isEmpty()) return;
+  // The list shows each type as QtNameFilters wrote its text, without the
+  // pattern group added for the matching.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setNameFilters(filters);
   if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters[index - 1]);
+}
+
+// The name filter of the type selected. With the details hidden Qt
+// answers with the text shown, the filter without its last group.
+QString SelectedFilter(const QFileDialog& dialog) {
+  const QString selected = dialog.selectedNameFilter();
+  const QStringList filters = dialog.nameFilters();
+  if (filters.contains(selected)) return selected;
+  for (const QString& filter : filters)
+    if (filter.startsWith(selected) && filter.indexOf(u'(', selected.size()) == selected.size() + 1) return filter;
+  return selected;
 }
 
 // The patterns of a Qt name filter: "PNG (*.png)" gives "*.png".
@@ -80,7 +94,7 @@ class SaveDialog final : public QFileDialog {
     connect(types, &QComboBox::textActivated, this, [this] {
       const QString now = nameEdit_->text();
       if (now != shown_ || now == typed_ || shownBefore_.isEmpty()) return;
-      const QStringList suffixes = FilterSuffixes(selectedNameFilter());
+      const QStringList suffixes = FilterSuffixes(SelectedFilter(*this));
       const QString before = shownBefore_;
       const QString suffix = QFileInfo(now).suffix();
       if (suffixes.isEmpty() || suffix != suffixes.front()) return;
@@ -95,7 +109,7 @@ class SaveDialog final : public QFileDialog {
   // asked about the name that will be written.
   void accept() override {
     if (!fallback_.isEmpty()) {
-      const QStringList suffixes = FilterSuffixes(selectedNameFilter());
+      const QStringList suffixes = FilterSuffixes(SelectedFilter(*this));
       setDefaultSuffix(suffixes.isEmpty() ? fallback_ : suffixes.front());
       // Qt keeps the file that a bare name matched under the earlier suffix
       // selected (page.zrp when the dialog opened on .zrp) and answers
@@ -146,7 +160,7 @@ class SaveDialog final : public QFileDialog {
 };
 
 int ChosenFilter(const QFileDialog& dialog, const QStringList& filters, int before) {
-  const qsizetype at = filters.indexOf(dialog.selectedNameFilter());
+  const qsizetype at = filters.indexOf(SelectedFilter(dialog));
   return at >= 0 ? int(at) + 1 : before;
 }
 
@@ -201,6 +215,14 @@ void AddPreviewLabel(QFileDialog& dialog, FileOpenRequest& request) {
   });
 }
 
+// The description ends in its own group of patterns ("PNG (*.png)",
+// "Brush (*.bmp;*.png)"), written the way it is to be read.
+bool ShowsItsPatterns(const QString& description) {
+  if (!description.endsWith(u')')) return false;
+  const qsizetype open = description.lastIndexOf(u'(');
+  return open >= 0 && description.indexOf(u'*', open) > open;
+}
+
 }  // namespace
 
 QStringList QtNameFilters(const std::wstring& filter) {
@@ -211,7 +233,9 @@ QStringList QtNameFilters(const std::wstring& filter) {
     for (QString& p : patterns) p = p.trimmed();
     patterns.removeAll(QString());
     if (patterns.isEmpty()) patterns << QStringLiteral("*");
-    filters << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    const QString group = QStringLiteral(" (") + patterns.join(u' ') + u')';
+    const QString description = parts[i].trimmed();
+    filters << (ShowsItsPatterns(description) ? description : description + group) + group;
   }
   return filters;
 }

@@ -7,9 +7,12 @@
 
 namespace platform {
 
-// "desc|*.a;*.b|..." as Qt's name filters "desc (*.a *.b)", one per pair. A
-// pair without patterns matches every file ("desc (*)"); a description
-// without its pattern part at the end is dropped.
+// "desc|*.a;*.b|..." as Qt's name filters "desc (*.a *.b) (*.a *.b)", one
+// per pair, for a dialog that hides the last group, the one it matches
+// with: the list reads "desc (*.a *.b)". A description that already ends in
+// its patterns ("PNG (*.png)|*.png") is shown as written, "PNG (*.png)
+// (*.png)". A pair without patterns matches every file ("desc (*) (*)"); a
+// description without its pattern part at the end is dropped.
 QStringList QtNameFilters(const std::wstring& filter);
 
 class QtFileDialogs final : public FileDialogService {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -19,11 +21,15 @@ TEST(FileDialogs, FiltersBecomeQtNameFilters) {
     const wchar_t* filter;
     QStringList want;
   } cases[] = {
-      {L"Pictures|*.png;*.bmp|All files|*.*", {"Pictures (*.png *.bmp)", "All files (*.*)"}},
-      {L"Documents|*.zri", {"Documents (*.zri)"}},
-      {L"Anything|", {"Anything (*)"}},
-      {L"Spaced| *.a ; *.b ;", {"Spaced (*.a *.b)"}},
-      {L"Half|*.a|dangling", {"Half (*.a)"}},
+      {L"Pictures|*.png;*.bmp|All files|*.*",
+       {"Pictures (*.png *.bmp) (*.png *.bmp)", "All files (*.*) (*.*)"}},
+      {L"Documents|*.zri", {"Documents (*.zri) (*.zri)"}},
+      {L"Anything|", {"Anything (*) (*)"}},
+      {L"Spaced| *.a ; *.b ;", {"Spaced (*.a *.b) (*.a *.b)"}},
+      {L"Half|*.a|dangling", {"Half (*.a) (*.a)"}},
+      {L"JPEG (*.jpg)|*.jpg;*.jpeg", {"JPEG (*.jpg) (*.jpg *.jpeg)"}},
+      {L"Layers (*.zri+.zribin)|*.zri", {"Layers (*.zri+.zribin) (*.zri)"}},
+      {L"Photo (large)|*.png", {"Photo (large) (*.png) (*.png)"}},
       {L"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::QtNameFilters(c.filter), c.want) << QString::fromWCharArray(c.filter).toStdString();
@@ -42,7 +48,7 @@ TEST(FileDialogs, SaveAddsTheExtensionAndReportsTheFilter) {
   QTimer::singleShot(0, [] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
-    dialog->selectNameFilter("JPEG (*.jpg)");
+    dialog->selectNameFilter(dialog->nameFilters().value(1));
     dialog->selectFile("page");
     QMetaObject::invokeMethod(dialog, "accept");
   });
@@ -97,6 +103,62 @@ TEST(FileDialogs, ListsShowSuffixesInAnyCase) {
       EXPECT_FALSE(dialogs.OpenFiles(nullptr, request, files));
     }
     EXPECT_EQ(listed.toStdString(), want.toStdString()) << (save ? "save" : "open");
+  }
+}
+
+// The type list reads each description once, the way it is written where
+// it already names its patterns ("JPEG (*.jpg)", "Brush (*.bmp;*.png)"),
+// with them added where it does not; the files listed and the file saved
+// follow the patterns behind it, not the ones in the text.
+TEST(FileDialogs, TypeListReadsEachDescriptionOnce) {
+  testing_support::TempDir dir;
+  for (const char* name : {"a.jpeg", "b.jpg", "c.png", "d.bmp"}) {
+    QFile file(QString::fromStdString(dir.file(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const wchar_t* filter = L"zarnip+ (*.zrp)|*.zrp|JPEG (*.jpg)|*.jpg;*.jpeg|画笔图像(*.bmp;*.png)|*.bmp;*.png|Pictures|*.png";
+  const QStringList shown = {"zarnip+ (*.zrp)", "JPEG (*.jpg)", "画笔图像(*.bmp;*.png)", "Pictures (*.png)"};
+  platform::QtFileDialogs dialogs;
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    QStringList items;
+    QString listed;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        for (int i = 0; i < types->count(); ++i) items << types->itemText(i);
+      listed = ListedFileNames(*dialog, 2);
+      // The name as typed: the list, once read, takes no name given to it.
+      if (save) dialog->selectNameFilter(dialog->nameFilters().value(2));
+      if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(save ? QStringLiteral("brush") : QStringLiteral("a.jpeg"));
+      QMetaObject::invokeMethod(dialog, "accept");
+      // Left open, the dialog would hold the test up.
+      if (dialog->isVisible()) dialog->reject();
+    });
+    std::wstring path;
+    if (save) {
+      platform::FileSaveRequest request;
+      request.filter = filter;
+      request.filterIndex = 2;
+      request.initialFolder = dir.path().wstring();
+      request.defaultExt = L"zrp";
+      ASSERT_TRUE(dialogs.SaveFile(nullptr, request, path));
+      EXPECT_EQ(request.filterIndex, 3);
+      EXPECT_EQ(path, (dir.path() / "brush.bmp").wstring());
+    } else {
+      platform::FileOpenRequest request;
+      request.filter = filter;
+      request.filterIndex = 2;
+      request.initialFolder = dir.path().wstring();
+      std::vector<std::wstring> files;
+      ASSERT_TRUE(dialogs.OpenFiles(nullptr, request, files));
+      EXPECT_EQ(files, std::vector<std::wstring>{(dir.path() / "a.jpeg").wstring()});
+      EXPECT_EQ(request.filterIndex, 2);
+    }
+    EXPECT_EQ(items.join(u'|').toStdString(), shown.join(u'|').toStdString());
+    EXPECT_EQ(listed.toStdString(), "a.jpeg, b.jpg");
   }
 }
 
