@@ -3,6 +3,7 @@
 // undo record and its refreshes.
 #include <string>
 
+#include "engine/base/progress.h"
 #include "engine/image/rect.h"
 #include "engine/image/tiled_image.h"
 
@@ -35,7 +36,14 @@ struct SelectEdit {
   void ReleaseEmptied(const NRECT& r);
   void Refresh(const NRECT& r);
   void RefreshNew(const NRECT& r);
+  // Says the edit stopped for lack of memory, with the selection as it was.
+  void NoMemory() const;
 };
+
+// True when the user has pressed Cancel: the progress window answers every
+// report with false from then on. The report itself says the step is done.
+// A step that failed without it ran out of memory.
+bool StopAsked(ProgressCallback progress);
 
 // False while the edit lock is held or without a document or selection.
 bool Begin(EditHub* hub, SelectEdit& edit);
