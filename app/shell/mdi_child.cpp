@@ -446,6 +446,9 @@ void TMDIChild::SetIfChanged(QLabel* label, const Text& text) {
 
 void TMDIChild::UpdateCaption() {
   if (!core_) return;
+  // Every redraw of a changed view or canvas ends here, the pointer moved or
+  // not.
+  event_.FollowStillPointer();
   const int z = static_cast<int>(view_.info->zoom * 100.0);
   const std::wstring& path = core_->Title();
   QString caption;
