@@ -94,7 +94,7 @@ void RulerMarks(double origin, double pc, int n, bool mirror, int length,
     int lastTick = -9999999;
     bool anyLabel = false;
     int lastLabel = 0;
-    int lastCentimetres = 0;
+    int lastExtent = 0;
     for (int j = 0; j <= n; ++j) {
       double s = pass == 0 ? j : -j;
       if (mirror) s = -s;
@@ -102,16 +102,17 @@ void RulerMarks(double origin, double pc, int n, bool mirror, int length,
       if (increasing ? x > length + kMargin : x < -kMargin) break;
       const int centimetres = pass == 0 ? j / 10 : -(j / 10);
       bool label = j % period == 0 && pc >= 12;
+      const int extent = label ? labelExtent(centimetres) : 0;
       if (label && j != 0 && anyLabel) {
         // Whether a label fits is decided by the marks alone, never by what
         // is scrolled into view, so labels do not jump while scrolling.
-        const int leftCentimetres = x < lastLabel ? centimetres : lastCentimetres;
-        label = std::abs(x - lastLabel) >= std::max(kMinLabelStep, labelExtent(leftCentimetres) + kLabelGap);
+        const int leftExtent = x < lastLabel ? extent : lastExtent;
+        label = std::abs(x - lastLabel) >= std::max(kMinLabelStep, leftExtent + kLabelGap);
       }
       if (label) {
         anyLabel = true;
         lastLabel = x;
-        lastCentimetres = centimetres;
+        lastExtent = extent;
       }
       const bool tick = j == 0 || ((j % period == 0 || std::abs(x - lastTick) > 4) && (j % 10 == 0 || pc >= 50));
       if (tick) {
@@ -120,7 +121,7 @@ void RulerMarks(double origin, double pc, int n, bool mirror, int length,
         if (x >= -2 && x <= length + 2) ticks.push_back({x, y0, j % doublePeriod == 0});
       }
       // The way back starts at the edge's label again: it is kept once.
-      if (label && (pass == 0 || j != 0) && x + 2 >= kFirstShown && x + 2 + labelExtent(centimetres) <= length)
+      if (label && (pass == 0 || j != 0) && x + 2 >= kFirstShown && x + 2 + extent <= length)
         labels.push_back({x, centimetres, j == 0});
     }
   }
