@@ -49,9 +49,9 @@ bool Begin(EditHub* hub, SelectEdit& edit) {
 
 NRECT SelectEdit::Whole() const { return NRECT(0, 0, mask->Width(), mask->Height()); }
 
-void SelectEdit::Push(const NRECT& rect, const std::string& name) {
-  if (CMangaUndo* undo = hub->Undo())
-    undo->PushUndoSelectRect(*mask, &rect, index, TSelectType(select->ShapeState()), name);
+bool SelectEdit::Push(const NRECT& rect, const std::string& name) {
+  CMangaUndo* undo = hub->Undo();
+  return !undo || undo->PushUndoSelectRect(*mask, &rect, index, TSelectType(select->ShapeState()), name);
 }
 
 void SelectEdit::Outline() { select->Ants().GetRegion(*mask); }
@@ -118,7 +118,7 @@ void FilterMask(EditHub* hub, const char* name, ProgressCallback progress, Filte
   // the canvas counts: Select All fills its edge tiles whole, the filters
   // only the canvas's part of them.
   if (!PixelsDiffer(work, *edit.mask, edit.Whole())) return;
-  edit.Push(edit.Whole(), name);
+  if (!edit.Push(edit.Whole(), name)) return edit.NoMemory();
   NRECT changed = edit.mask->AllocatedRect();
   *edit.mask = std::move(work);
   edit.Outline();
@@ -302,7 +302,7 @@ void EventSelectRectize(EditHub* hub, ProgressCallback) {
   rect.TileAllocPosRect(r.x, r.y, r.w, r.h);
   if (!HasTilesOver(rect, r)) return edit.NoMemory();
   FillRect(rect, r, 255);
-  edit.Push(edit.Whole(), "Select (to Rect)");
+  if (!edit.Push(edit.Whole(), "Select (to Rect)")) return edit.NoMemory();
   *edit.mask = std::move(rect);
   edit.select->Ants().GetRegionRect(*edit.mask, r.x, r.y, r.w, r.h);
   edit.select->SetShapeState(CMangaSelect::kShapeRect);
@@ -369,7 +369,7 @@ void EventSelectImportLayer(EditHub* hub, int index, int mode, bool add, Progres
         }
     }
   if (!PixelsDiffer(mask, *edit.mask, edit.Whole())) return;
-  edit.Push(edit.Whole(), "Select Pixels");
+  if (!edit.Push(edit.Whole(), "Select Pixels")) return edit.NoMemory();
   const NRECT before = edit.mask->AllocatedRect();
   *edit.mask = std::move(mask);
   edit.Outline();

@@ -26,8 +26,9 @@ struct SelectEdit {
   int index = -1;
 
   NRECT Whole() const;
-  // The mask over rect, with the selection's type before the change.
-  void Push(const NRECT& rect, const std::string& name);
+  // Records the mask over rect, with the selection's type before the
+  // change; false, with nothing recorded, when the record cannot be had.
+  bool Push(const NRECT& rect, const std::string& name);
   // The marching-ants outline rebuilt from the mask.
   void Outline();
   // Releases the tiles around r that the edit left all zero; a mask left

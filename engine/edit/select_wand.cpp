@@ -187,7 +187,7 @@ void EventSelectForeColor(EditHub* hub) {
   document.ClearCache();
   if (!complete) return edit.NoMemory();
   if (!PixelsDiffer(mask, *edit.mask, edit.Whole())) return;
-  edit.Push(edit.Whole(), "Select (Range)");
+  if (!edit.Push(edit.Whole(), "Select (Range)")) return edit.NoMemory();
   *edit.mask = std::move(mask);
   // Nothing of the colour: no selection, not an empty shape.
   edit.select->SetShapeState(edit.mask->AllocatedRect().IsNull() ? 0 : 2);

@@ -10,6 +10,7 @@
 #include "engine/document/manga_select.h"
 #include "engine/edit/select_edit.h"
 #include "engine/edit/select_fill.h"
+#include "engine/edit/undo_redo_act.h"
 #include "tests/edit/document_fingerprint.h"
 #include "tests/edit/edit_hub_fake.h"
 #include "tests/shell/recording_services.h"
@@ -35,20 +36,25 @@ std::unique_ptr<FakeEditHub> Page() {
 }
 
 // What a command run under the probe left: either the page as the command
-// leaves it with memory, with its one step and nothing said, or the page and
-// the history as they were with the out-of-memory message.
+// leaves it with memory, with its one step (which takes it back) and nothing
+// said, or the page and the history as they were with the out-of-memory
+// message.
 void ExpectWholeOrNothing(FakeEditHub& hub, uint64_t before, uint64_t after, int steps,
                           const RecordingServices& messages) {
   const uint64_t now = testing_fingerprint::DocumentFingerprint(hub.doc);
   if (now == after) {
     EXPECT_EQ(hub.undo.Count(), steps + 1);
     EXPECT_TRUE(messages.messages.empty());
+    int kind = 0;
+    UndoRedoAct(undoModeUndo, nullptr, &hub.doc, &hub.view, &hub.undo, &kind);
+    EXPECT_EQ(testing_fingerprint::DocumentFingerprint(hub.doc), before) << "undo takes it back";
   } else {
     EXPECT_EQ(now, before) << "changed in part";
     EXPECT_EQ(hub.undo.Count(), steps);
     EXPECT_EQ(messages.messages.size(), 1u) << "nothing changed, nothing said";
-    if (!messages.messages.empty())
+    if (!messages.messages.empty()) {
       EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+    }
   }
   EXPECT_FALSE(EventLocked());
 }
