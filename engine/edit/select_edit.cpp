@@ -234,7 +234,7 @@ void EventSelectClear(EditHub* hub) {
   if (!Begin(hub, edit)) return;
   // Nothing selected: a step would only cost the redo steps.
   if (edit.mask->AllocatedRect().IsNull() && edit.select->ShapeState() == CMangaSelect::kShapeNone) return;
-  edit.Push(edit.Whole(), "Select (Clear)");
+  if (!edit.Push(edit.Whole(), "Select (Clear)")) return edit.NoMemory();
   edit.select->Clear();
   edit.select->SetShapeState(CMangaSelect::kShapeNone);
   CMangaAfter::SelectEditClear(edit.view, edit.select);
@@ -244,7 +244,7 @@ void EventSelectAll(EditHub* hub) {
   SelectEdit edit;
   if (!Begin(hub, edit)) return;
   if (edit.select->ShapeState() == selectTypeAll && Full(*edit.mask)) return;
-  edit.Push(edit.Whole(), "Select (All)");
+  if (!edit.Push(edit.Whole(), "Select (All)")) return edit.NoMemory();
   edit.mask->Fill(TBpp8(255));
   edit.select->Ants().GetRegionRect(*edit.mask, 0, 0, edit.mask->Width(), edit.mask->Height());
   edit.select->SetShapeState(selectTypeAll);
@@ -254,7 +254,7 @@ void EventSelectAll(EditHub* hub) {
 void EventSelectInverse(EditHub* hub) {
   SelectEdit edit;
   if (!Begin(hub, edit)) return;
-  edit.Push(edit.Whole(), "Select (Inverse)");
+  if (!edit.Push(edit.Whole(), "Select (Inverse)")) return edit.NoMemory();
   CImageTile8& mask = *edit.mask;
   for (int row = 0; row < mask.TilesDown(); ++row)
     for (int column = 0; column < mask.TilesAcross(); ++column)
@@ -403,7 +403,9 @@ void EventSelectRect(EditHub* hub, double x, double y, double w, double h, doubl
   }
   const NRECT r = theta == 0 ? box : RotatedBounds(cx, cy, rw, rh);
   const NRECT before = mask.AllocatedRect();
-  edit.Push(op == selectOpNew ? edit.Whole() : r, StepName(op, "Select (Rect)", "Select (+Rect)", "Select (-Rect)"));
+  if (!edit.Push(op == selectOpNew ? edit.Whole() : r,
+                 StepName(op, "Select (Rect)", "Select (+Rect)", "Select (-Rect)")))
+    return edit.NoMemory();
   if (op == selectOpNew) mask.Clear();
   edit.select->SetShapeState(op == selectOpNew && plain ? CMangaSelect::kShapeRect : CMangaSelect::kShapeOther);
   const uint8_t value = op == selectOpSubtract ? 0 : 255;
@@ -448,8 +450,9 @@ void EventSelectEllipse(EditHub* hub, double x, double y, double w, double h, do
     return;
   }
   const NRECT before = mask.AllocatedRect();
-  edit.Push(op == selectOpNew ? edit.Whole() : r,
-            StepName(op, "Select (Ellipse)", "Select (+Ellipse)", "Select (-Ellipse)"));
+  if (!edit.Push(op == selectOpNew ? edit.Whole() : r,
+                 StepName(op, "Select (Ellipse)", "Select (+Ellipse)", "Select (-Ellipse)")))
+    return edit.NoMemory();
   if (op == selectOpNew) mask.Clear();
   edit.select->SetShapeState(CMangaSelect::kShapeOther);
   CShape shape;
@@ -487,8 +490,9 @@ void EventSelectPolygon(EditHub* hub, std::vector<CVector2<double>>& points, TSe
   }
   CImageTile8& mask = *edit.mask;
   const NRECT before = mask.AllocatedRect();
-  edit.Push(op == selectOpNew ? edit.Whole() : b,
-            StepName(op, "Select (Polygon)", "Select (+Polygon)", "Select (-Polygon)"));
+  if (!edit.Push(op == selectOpNew ? edit.Whole() : b,
+                 StepName(op, "Select (Polygon)", "Select (+Polygon)", "Select (-Polygon)")))
+    return edit.NoMemory();
   if (op == selectOpNew) mask.Clear();
   edit.select->SetShapeState(CMangaSelect::kShapeOther);
   std::vector<CVector2<double>> outline = points;
@@ -512,7 +516,7 @@ void EventSelectMove(EditHub* hub, int dx, int dy) {
   // Copied before the step: a copy that fails leaves no step behind.
   CImageTile8 copy;
   if (!copy.Copy(*edit.mask)) return;
-  edit.Push(edit.Whole(), "Select (Move)");
+  if (!edit.Push(edit.Whole(), "Select (Move)")) return edit.NoMemory();
   edit.mask->Clear();
   CBltInfo<TBpp8> info;
   info.type = bltOr;

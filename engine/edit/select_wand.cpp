@@ -133,8 +133,9 @@ void EventSelectWand(EditHub* hub, int x, int y, TSelectOp op, int extension, Pr
   if (op != selectOpNew) probed.GetAnd(u, edit.Whole());
   if (!WouldChange(mask, 0, 0, probed, result)) return;
   const NRECT before = mask.AllocatedRect();
-  edit.Push(op == selectOpNew ? edit.Whole() : u,
-            op == selectOpAdd ? "Select (+Auto)" : op == selectOpSubtract ? "Select (-Auto)" : "Select (Auto)");
+  if (!edit.Push(op == selectOpNew ? edit.Whole() : u,
+                 op == selectOpAdd ? "Select (+Auto)" : op == selectOpSubtract ? "Select (-Auto)" : "Select (Auto)"))
+    return edit.NoMemory();
   edit.select->SetShapeState(2);
   if (op == selectOpNew) mask.Clear();
   combine(mask, u);

@@ -76,7 +76,7 @@ uint64_t PageAfter(const Command& c, uint64_t& before) {
 // A mask tile takes 16 KiB; smaller blocks are always granted.
 constexpr size_t kRefuseAbove = size_t(8) << 10;
 
-// The selections built from pixels or bounds, refused memory at each of
+// The selections built from pixels or bounds, and clearing, refused memory at each of
 // their allocations in turn, either take whole or leave the document and
 // the history as they were and say they ran out of memory: never a
 // selection with holes, or nothing changed unsaid.
@@ -86,6 +86,7 @@ TEST(SelectionWithoutMemory, EachAllocationRefusedTakesWholeOrSaysWhy) {
       {"from layer", [](FakeEditHub& h) { EventSelectImportLayer(&h, h.doc.ActiveIndex(), 0, false, nullptr); }},
       {"foreground colour", [](FakeEditHub& h) { EventSelectForeColor(&h); }},
       {"bounding rectangle", [](FakeEditHub& h) { EventSelectRectize(&h, nullptr); }},
+      {"clear", [](FakeEditHub& h) { EventSelectClear(&h); }},
   };
   const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
   for (const Command& c : cases) {
