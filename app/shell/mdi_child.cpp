@@ -468,6 +468,9 @@ void TMDIChild::FitStatusPanels() {
 
 void TMDIChild::UpdateCaption() {
   if (!core_) return;
+  // Every redraw of a changed view or canvas ends here, the pointer moved or
+  // not.
+  event_.FollowStillPointer();
   const int z = static_cast<int>(view_.info->zoom * 100.0);
   const std::wstring& path = core_->Title();
   QString caption;

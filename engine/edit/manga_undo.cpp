@@ -216,19 +216,29 @@ void CMangaUndo::PushUndoRect(CImageTile1& image, const NRECT* rect, int layerIn
   PushRect(*this, image, rect, layerIndex, undoRect1, &TUndoData::packed1, m_mode, name);
 }
 
-void CMangaUndo::PushUndoSelectRect(CImageTile8& mask, const NRECT* rect, int selectIndex, TSelectType type,
+bool CMangaUndo::PushUndoSelectRect(CImageTile8& mask, const NRECT* rect, int selectIndex, TSelectType type,
                                     const std::string& name) {
+  // Packed before the step is taken: a mask that cannot be packed leaves
+  // no step (and the redo steps), where a step without it could not bring
+  // the selection back.
+  NRECT clipped;
+  std::unique_ptr<CTilePacker<CImageTile8>> packed;
+  if (rect && !rect->IsNull()) {
+    clipped = ClipToImage(*rect, mask.Width(), mask.Height());
+    packed = PackRect(mask, clipped, m_mode);
+    if (packed && !packed->IsPacked()) packed.reset();
+  } else {
+    // Nothing to pack; the step still stands, restoring no pixels.
+    packed.reset(new (std::nothrow) CTilePacker<CImageTile8>(m_mode));
+  }
+  if (!packed) return false;
   TUndoData* data = Start(undoSelectRect, name);
   data->param1 = selectIndex;
   data->selectType = type;
-  if (rect && !rect->IsNull()) {
-    data->rect = ClipToImage(*rect, mask.Width(), mask.Height());
-    data->packed8 = PackRect(mask, data->rect, m_mode);
-  } else {
-    // Nothing to pack; the step still stands, restoring no pixels.
-    data->packed8.reset(new (std::nothrow) CTilePacker<CImageTile8>(m_mode));
-  }
+  data->rect = clipped;
+  data->packed8 = std::move(packed);
   AfterPushed();
+  return true;
 }
 
 void CMangaUndo::PushUndoLayer(const CMangaLayer* layer, int index, const std::string& name) {

@@ -105,7 +105,8 @@ class CMangaUndo {
   void PushUndoRect(CImageTile32& image, const NRECT* rect, int layerIndex, const std::string& name);
   void PushUndoRect(CImageTile8& image, const NRECT* rect, int layerIndex, const std::string& name);
   void PushUndoRect(CImageTile1& image, const NRECT* rect, int layerIndex, const std::string& name);
-  void PushUndoSelectRect(CImageTile8& mask, const NRECT* rect, int selectIndex, TSelectType type,
+  // False, with no step taken, when the mask cannot be packed.
+  bool PushUndoSelectRect(CImageTile8& mask, const NRECT* rect, int selectIndex, TSelectType type,
                           const std::string& name);
   void PushUndoLayer(const CMangaLayer* layer, int index, const std::string& name);
   // The same with the layer packed beforehand (PackLayer), for a change

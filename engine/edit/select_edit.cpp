@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/base/arith.h"
 #include "engine/base/no_memory_message.h"
@@ -48,9 +49,9 @@ bool Begin(EditHub* hub, SelectEdit& edit) {
 
 NRECT SelectEdit::Whole() const { return NRECT(0, 0, mask->Width(), mask->Height()); }
 
-void SelectEdit::Push(const NRECT& rect, const std::string& name) {
-  if (CMangaUndo* undo = hub->Undo())
-    undo->PushUndoSelectRect(*mask, &rect, index, TSelectType(select->ShapeState()), name);
+bool SelectEdit::Push(const NRECT& rect, const std::string& name) {
+  CMangaUndo* undo = hub->Undo();
+  return !undo || undo->PushUndoSelectRect(*mask, &rect, index, TSelectType(select->ShapeState()), name);
 }
 
 void SelectEdit::Outline() { select->Ants().GetRegion(*mask); }
@@ -72,6 +73,15 @@ void SelectEdit::Refresh(const NRECT& r) { CMangaAfter::SelectEdit(view, select,
 
 void SelectEdit::RefreshNew(const NRECT& r) { CMangaAfter::SelectEditNew(view, select, r.x, r.y, r.w, r.h); }
 
+void SelectEdit::NoMemory() const { ShowNoMemory(mask->Width(), mask->Height()); }
+
+bool StopAsked(ProgressCallback progress) {
+  if (progress == nullptr) return false;
+  CProgressCallbackInfo done;
+  done.percent = 100.0;
+  return !progress(done);
+}
+
 const CMangaControl& Options(EditHub* hub, CMangaControl& fallback) {
   CMangaControl* control = hub->Control();
   return control ? *control : fallback;
@@ -91,19 +101,24 @@ using select_detail::SelectEdit;
 namespace {
 
 // Runs a filter on a copy of the mask and, when it finishes, records the
-// old mask and takes the result: a cancelled filter leaves no undo step.
+// old mask and takes the result: a cancelled filter leaves no undo step,
+// and one that ran out of memory says so.
 template <class Filter>
-void FilterMask(EditHub* hub, const char* name, Filter filter) {
+void FilterMask(EditHub* hub, const char* name, ProgressCallback progress, Filter filter) {
   SelectEdit edit;
   if (!Begin(hub, edit)) return;
   CEventLockScope lock;
   CImageTile8 work;
-  if (!work.Copy(*edit.mask) || !filter(work)) return;
+  if (!work.Copy(*edit.mask)) return edit.NoMemory();
+  if (!filter(work)) {
+    if (!select_detail::StopAsked(progress)) edit.NoMemory();
+    return;
+  }
   // Growing or blurring nothing, or a full selection, changes nothing. Only
   // the canvas counts: Select All fills its edge tiles whole, the filters
   // only the canvas's part of them.
   if (!PixelsDiffer(work, *edit.mask, edit.Whole())) return;
-  edit.Push(edit.Whole(), name);
+  if (!edit.Push(edit.Whole(), name)) return edit.NoMemory();
   NRECT changed = edit.mask->AllocatedRect();
   *edit.mask = std::move(work);
   edit.Outline();
@@ -168,6 +183,15 @@ bool TilesUnder(const Tile& image, int x, int y) {
   return false;
 }
 
+// Every tile under the pixel rectangle r (within the image) is there.
+bool HasTilesOver(const CImageTile8& image, const NRECT& r) {
+  constexpr int kTile = CImageTile8::kTileSize;
+  for (int row = r.y / kTile; row <= (r.y + r.h - 1) / kTile; ++row)
+    for (int column = r.x / kTile; column <= (r.x + r.w - 1) / kTile; ++column)
+      if (!image.TileGet(column, row)) return false;
+  return true;
+}
+
 // Corners all on one line (a click, or a drag out and straight back)
 // enclose nothing.
 bool EnclosesNothing(const std::vector<CVector2<double>>& points) {
@@ -210,7 +234,7 @@ void EventSelectClear(EditHub* hub) {
   if (!Begin(hub, edit)) return;
   // Nothing selected: a step would only cost the redo steps.
   if (edit.mask->AllocatedRect().IsNull() && edit.select->ShapeState() == CMangaSelect::kShapeNone) return;
-  edit.Push(edit.Whole(), "Select (Clear)");
+  if (!edit.Push(edit.Whole(), "Select (Clear)")) return edit.NoMemory();
   edit.select->Clear();
   edit.select->SetShapeState(CMangaSelect::kShapeNone);
   CMangaAfter::SelectEditClear(edit.view, edit.select);
@@ -220,7 +244,7 @@ void EventSelectAll(EditHub* hub) {
   SelectEdit edit;
   if (!Begin(hub, edit)) return;
   if (edit.select->ShapeState() == selectTypeAll && Full(*edit.mask)) return;
-  edit.Push(edit.Whole(), "Select (All)");
+  if (!edit.Push(edit.Whole(), "Select (All)")) return edit.NoMemory();
   edit.mask->Fill(TBpp8(255));
   edit.select->Ants().GetRegionRect(*edit.mask, 0, 0, edit.mask->Width(), edit.mask->Height());
   edit.select->SetShapeState(selectTypeAll);
@@ -230,7 +254,7 @@ void EventSelectAll(EditHub* hub) {
 void EventSelectInverse(EditHub* hub) {
   SelectEdit edit;
   if (!Begin(hub, edit)) return;
-  edit.Push(edit.Whole(), "Select (Inverse)");
+  if (!edit.Push(edit.Whole(), "Select (Inverse)")) return edit.NoMemory();
   CImageTile8& mask = *edit.mask;
   for (int row = 0; row < mask.TilesDown(); ++row)
     for (int column = 0; column < mask.TilesAcross(); ++column)
@@ -243,19 +267,23 @@ void EventSelectInverse(EditHub* hub) {
 }
 
 void EventSelectExtend(EditHub* hub, int pixels, ProgressCallback progress) {
-  FilterMask(hub, "Select (Extend)", [&](CImageTile8& m) { return Extend(&m, pixels, progress); });
+  FilterMask(hub, "Select (Extend)", progress, [&](CImageTile8& m) { return Extend(&m, pixels, progress); });
 }
 
 void EventSelectShrink(EditHub* hub, int pixels, ProgressCallback progress) {
-  FilterMask(hub, "Select (Shrink)", [&](CImageTile8& m) { return Shrink(&m, pixels, progress); });
+  FilterMask(hub, "Select (Shrink)", progress, [&](CImageTile8& m) { return Shrink(&m, pixels, progress); });
 }
 
 void EventSelectGauss(EditHub* hub, int radius, ProgressCallback progress) {
-  FilterMask(hub, "Select (Gauss)", [&](CImageTile8& m) {
+  FilterMask(hub, "Select (Gauss)", progress, [&](CImageTile8& m) {
     CFilterInfo info;
     info.callback = progress;
     info.rect = NRECT(0, 0, m.Width(), m.Height());
-    GaussBlur(&info, &m, double(radius));
+    try {
+      GaussBlur(&info, &m, double(radius));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
     return true;
   });
 }
@@ -267,9 +295,15 @@ void EventSelectRectize(EditHub* hub, ProgressCallback) {
   const NRECT r = edit.mask->AllocatedRectDetail();
   // Nothing selected stays nothing: no step.
   if (r.w <= 0 || r.h <= 0) return;
-  edit.Push(edit.Whole(), "Select (to Rect)");
-  edit.mask->Clear();
-  FillRect(*edit.mask, r, 255);
+  // Built aside with every tile it needs: a rectangle short of a tile would
+  // have a hole, and the selection it replaces would be lost.
+  CImageTile8 rect;
+  if (!rect.Resize(edit.mask->Width(), edit.mask->Height())) return edit.NoMemory();
+  rect.TileAllocPosRect(r.x, r.y, r.w, r.h);
+  if (!HasTilesOver(rect, r)) return edit.NoMemory();
+  FillRect(rect, r, 255);
+  if (!edit.Push(edit.Whole(), "Select (to Rect)")) return edit.NoMemory();
+  *edit.mask = std::move(rect);
   edit.select->Ants().GetRegionRect(*edit.mask, r.x, r.y, r.w, r.h);
   edit.select->SetShapeState(CMangaSelect::kShapeRect);
   edit.Refresh(r);
@@ -294,7 +328,7 @@ void EventSelectImportLayer(EditHub* hub, int index, int mode, bool add, Progres
   // layer with nothing selected, a layer already inside the selection)
   // records no step.
   CImageTile8 mask;
-  if (!(add ? mask.Copy(*edit.mask) : mask.Resize(edit.mask->Width(), edit.mask->Height()))) return;
+  if (!(add ? mask.Copy(*edit.mask) : mask.Resize(edit.mask->Width(), edit.mask->Height()))) return edit.NoMemory();
 
   // A canvas turn or resample leaves a layer's image at any whole-pixel
   // offset, not only at whole tiles: each mask tile reads the layer pixels
@@ -325,8 +359,9 @@ void EventSelectImportLayer(EditHub* hub, int index, int mode, bool add, Progres
     for (int column = 0; column < mask.TilesAcross(); ++column) {
       const int x0 = column * kTile - offsetX, y0 = row * kTile - offsetY;
       if (!under(x0, y0)) continue;
+      // A tile that cannot be had would leave a hole in the selection.
       CImage8* out = mask.TileAlloc(column, row);
-      if (!out) continue;
+      if (!out) return edit.NoMemory();
       for (int j = 0; j < kTile; ++j)
         for (int i = 0; i < kTile; ++i) {
           const int s = coverage(x0 + i, y0 + j);
@@ -334,7 +369,7 @@ void EventSelectImportLayer(EditHub* hub, int index, int mode, bool add, Progres
         }
     }
   if (!PixelsDiffer(mask, *edit.mask, edit.Whole())) return;
-  edit.Push(edit.Whole(), "Select Pixels");
+  if (!edit.Push(edit.Whole(), "Select Pixels")) return edit.NoMemory();
   const NRECT before = edit.mask->AllocatedRect();
   *edit.mask = std::move(mask);
   edit.Outline();
@@ -368,7 +403,9 @@ void EventSelectRect(EditHub* hub, double x, double y, double w, double h, doubl
   }
   const NRECT r = theta == 0 ? box : RotatedBounds(cx, cy, rw, rh);
   const NRECT before = mask.AllocatedRect();
-  edit.Push(op == selectOpNew ? edit.Whole() : r, StepName(op, "Select (Rect)", "Select (+Rect)", "Select (-Rect)"));
+  if (!edit.Push(op == selectOpNew ? edit.Whole() : r,
+                 StepName(op, "Select (Rect)", "Select (+Rect)", "Select (-Rect)")))
+    return edit.NoMemory();
   if (op == selectOpNew) mask.Clear();
   edit.select->SetShapeState(op == selectOpNew && plain ? CMangaSelect::kShapeRect : CMangaSelect::kShapeOther);
   const uint8_t value = op == selectOpSubtract ? 0 : 255;
@@ -413,8 +450,9 @@ void EventSelectEllipse(EditHub* hub, double x, double y, double w, double h, do
     return;
   }
   const NRECT before = mask.AllocatedRect();
-  edit.Push(op == selectOpNew ? edit.Whole() : r,
-            StepName(op, "Select (Ellipse)", "Select (+Ellipse)", "Select (-Ellipse)"));
+  if (!edit.Push(op == selectOpNew ? edit.Whole() : r,
+                 StepName(op, "Select (Ellipse)", "Select (+Ellipse)", "Select (-Ellipse)")))
+    return edit.NoMemory();
   if (op == selectOpNew) mask.Clear();
   edit.select->SetShapeState(CMangaSelect::kShapeOther);
   CShape shape;
@@ -452,8 +490,9 @@ void EventSelectPolygon(EditHub* hub, std::vector<CVector2<double>>& points, TSe
   }
   CImageTile8& mask = *edit.mask;
   const NRECT before = mask.AllocatedRect();
-  edit.Push(op == selectOpNew ? edit.Whole() : b,
-            StepName(op, "Select (Polygon)", "Select (+Polygon)", "Select (-Polygon)"));
+  if (!edit.Push(op == selectOpNew ? edit.Whole() : b,
+                 StepName(op, "Select (Polygon)", "Select (+Polygon)", "Select (-Polygon)")))
+    return edit.NoMemory();
   if (op == selectOpNew) mask.Clear();
   edit.select->SetShapeState(CMangaSelect::kShapeOther);
   std::vector<CVector2<double>> outline = points;
@@ -477,7 +516,7 @@ void EventSelectMove(EditHub* hub, int dx, int dy) {
   // Copied before the step: a copy that fails leaves no step behind.
   CImageTile8 copy;
   if (!copy.Copy(*edit.mask)) return;
-  edit.Push(edit.Whole(), "Select (Move)");
+  if (!edit.Push(edit.Whole(), "Select (Move)")) return edit.NoMemory();
   edit.mask->Clear();
   CBltInfo<TBpp8> info;
   info.type = bltOr;

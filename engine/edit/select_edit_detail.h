@@ -3,6 +3,7 @@
 // undo record and its refreshes.
 #include <string>
 
+#include "engine/base/progress.h"
 #include "engine/image/rect.h"
 #include "engine/image/tiled_image.h"
 
@@ -25,8 +26,9 @@ struct SelectEdit {
   int index = -1;
 
   NRECT Whole() const;
-  // The mask over rect, with the selection's type before the change.
-  void Push(const NRECT& rect, const std::string& name);
+  // Records the mask over rect, with the selection's type before the
+  // change; false, with nothing recorded, when the record cannot be had.
+  bool Push(const NRECT& rect, const std::string& name);
   // The marching-ants outline rebuilt from the mask.
   void Outline();
   // Releases the tiles around r that the edit left all zero; a mask left
@@ -35,7 +37,14 @@ struct SelectEdit {
   void ReleaseEmptied(const NRECT& r);
   void Refresh(const NRECT& r);
   void RefreshNew(const NRECT& r);
+  // Says the edit stopped for lack of memory, with the selection as it was.
+  void NoMemory() const;
 };
+
+// True when the user has pressed Cancel: the progress window answers every
+// report with false from then on. The report itself says the step is done.
+// A step that failed without it ran out of memory.
+bool StopAsked(ProgressCallback progress);
 
 // False while the edit lock is held or without a document or selection.
 bool Begin(EditHub* hub, SelectEdit& edit);

@@ -12,6 +12,7 @@
 #include "engine/edit/edit_target.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/edit/select_edit_detail.h"
 #include "engine/edit/update_flags.h"
 #include "engine/image/blend_ops.h"
 #include "engine/image/pixel_helpers.h"
@@ -210,7 +211,10 @@ int32_t EventFillSelectBorder(EditHub* hub, TBpp32 colour, int32_t place, int wi
 
   // The band: the outer mask minus the inner one, saturating.
   CImageTile8 outer, inner;
-  if (!outer.Copy(*mask) || !inner.Copy(*mask)) return kUpdateNone;
+  if (!outer.Copy(*mask) || !inner.Copy(*mask)) {
+    ShowNoMemory(mask->Width(), mask->Height());
+    return kUpdateNone;
+  }
   bool placed = true;
   switch (place) {
     case borderInside: placed = Shrink(&inner, width, progress); break;
@@ -220,7 +224,11 @@ int32_t EventFillSelectBorder(EditHub* hub, TBpp32 colour, int32_t place, int wi
       break;
     default: outer.Clear(); break;
   }
-  if (!placed) return kUpdateNone;
+  if (!placed) {
+    // Not cancelled: the grown or shrunk copy could not be had.
+    if (!select_detail::StopAsked(progress)) ShowNoMemory(mask->Width(), mask->Height());
+    return kUpdateNone;
+  }
   CBltInfo<TBpp8> subtract;
   subtract.type = bltErase;
   BltTT(&subtract, outer, 0, 0, inner, 0, 0, inner.Width(), inner.Height());

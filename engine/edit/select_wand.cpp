@@ -30,15 +30,6 @@ using select_detail::SelectEdit;
 namespace {
 
 
-// True when the user has pressed Cancel: the progress window answers every
-// report with false from then on. The report itself says the step is done.
-bool WandStopAsked(ProgressCallback progress) {
-  if (progress == nullptr) return false;
-  CProgressCallbackInfo done;
-  done.percent = 100.0;
-  return !progress(done);
-}
-
 // The region around (x, y) of the active layer's pixels into found, sized
 // here to the layer's image (or the document, for vector layers).
 bool FindOnLayer(CMangaEngine& document, CMangaLayer& layer, CImageTile8& found, int x, int y,
@@ -70,7 +61,7 @@ bool FindOnLayer(CMangaEngine& document, CMangaLayer& layer, CImageTile8& found,
       layer.RenderObjects(&objects, progress);
       // The render reports its bands but always runs to the end; a Cancel
       // pressed meanwhile stops the wand here, before anything is selected.
-      if (WandStopAsked(progress)) {
+      if (select_detail::StopAsked(progress)) {
         cancelled = true;
         return false;
       }
@@ -142,8 +133,9 @@ void EventSelectWand(EditHub* hub, int x, int y, TSelectOp op, int extension, Pr
   if (op != selectOpNew) probed.GetAnd(u, edit.Whole());
   if (!WouldChange(mask, 0, 0, probed, result)) return;
   const NRECT before = mask.AllocatedRect();
-  edit.Push(op == selectOpNew ? edit.Whole() : u,
-            op == selectOpAdd ? "Select (+Auto)" : op == selectOpSubtract ? "Select (-Auto)" : "Select (Auto)");
+  if (!edit.Push(op == selectOpNew ? edit.Whole() : u,
+                 op == selectOpAdd ? "Select (+Auto)" : op == selectOpSubtract ? "Select (-Auto)" : "Select (Auto)"))
+    return edit.NoMemory();
   edit.select->SetShapeState(2);
   if (op == selectOpNew) mask.Clear();
   combine(mask, u);
@@ -167,21 +159,36 @@ void EventSelectForeColor(EditHub* hub) {
   // Found apart from the selection: the colour's pixels that are already
   // the selection (or no such pixel with nothing selected) record no step.
   CImageTile8 mask;
-  if (!mask.Resize(edit.mask->Width(), edit.mask->Height())) return;
+  if (!mask.Resize(edit.mask->Width(), edit.mask->Height())) return edit.NoMemory();
   // Row by row from the document's flattened rows: one composite per band
-  // of rows, not one per pixel.
-  CDocumentRowSource rows(document);
-  for (int y = 0; y < document.Height(); ++y) {
-    const TBpp32* row = rows.CacheLine(y, false);
-    if (!row) continue;
-    for (int x = 0; x < document.Width(); ++x) {
-      const TBpp32 p = row[x];
-      if (p.a == 255 && p.r == colour.r && p.g == colour.g && p.b == colour.b) mask.PixelSet(x, y, TBpp8(255));
+  // of rows, not one per pixel. A row or a tile that cannot be had would
+  // leave the colour's pixels there unselected: the command stops instead.
+  bool complete = true;
+  {
+    CDocumentRowSource rows(document);
+    constexpr int kTile = CImageTile8::kTileSize;
+    for (int y = 0; y < document.Height() && complete; ++y) {
+      const TBpp32* row = rows.CacheLine(y, false);
+      if (!row) {
+        complete = false;
+        break;
+      }
+      for (int x = 0; x < document.Width(); ++x) {
+        const TBpp32 p = row[x];
+        if (p.a != 255 || p.r != colour.r || p.g != colour.g || p.b != colour.b) continue;
+        CImage8* tile = mask.TileAlloc(x / kTile, y / kTile);
+        if (!tile) {
+          complete = false;
+          break;
+        }
+        tile->PixelSetNC(x % kTile, y % kTile, TBpp8(255));
+      }
     }
   }
   document.ClearCache();
+  if (!complete) return edit.NoMemory();
   if (!PixelsDiffer(mask, *edit.mask, edit.Whole())) return;
-  edit.Push(edit.Whole(), "Select (Range)");
+  if (!edit.Push(edit.Whole(), "Select (Range)")) return edit.NoMemory();
   *edit.mask = std::move(mask);
   // Nothing of the colour: no selection, not an empty shape.
   edit.select->SetShapeState(edit.mask->AllocatedRect().IsNull() ? 0 : 2);

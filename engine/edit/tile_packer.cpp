@@ -135,13 +135,20 @@ bool CTilePacker<Tile>::Inflate(const Tile& image, const NRECT* rect) {
         slot.length = sizeof value;
       } else if (m_method == kMethodSnappy) {
         slot.code = kCodeSnappy;
-        slot.length = SnappyEncodeTile(TilePixelBytes(tile), tileBytes, slot.data);
+        // The compressor takes working memory of its own; a producer runs
+        // on a worker thread and must not throw, so a refusal fails the tile.
+        try {
+          slot.length = SnappyEncodeTile(TilePixelBytes(tile), tileBytes, slot.data);
+        } catch (const std::bad_alloc&) {
+          return;
+        }
       } else {
         slot.code = int32_t(m_method);  // raw bytes go straight from the tile
       }
       slot.ok = true;
     };
     const auto write = [&](size_t i, const TTileSlot& slot) {
+      if (!slot.ok) return false;
       int tx, ty;
       place(i, tx, ty);
       if (!packing.WriteDWORD(uint32_t(tx)) || !packing.WriteDWORD(uint32_t(ty)) ||

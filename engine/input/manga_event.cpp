@@ -607,6 +607,13 @@ void CMangaEvent::SetCaptionDefault() {
   hintText = CMangaCaption::Default(*this);
 }
 
+void CMangaEvent::FollowStillPointer() {
+  if (!view || !Doc() || mouseEvent->pressed || brushEvent->running) return;
+  if (statusText != CMangaCaption::Coord(*this)) return;
+  mouseEvent->RetakePointer();
+  statusText = CMangaCaption::Coord(*this);
+}
+
 std::wstring CMangaEvent::LayerPickText(const std::vector<std::wstring>& names) {
   std::wstring text = S(52);
   if (names.empty()) return text + L" [ ]";

@@ -156,6 +156,10 @@ class CMangaEvent : public EditHub {
   void SetCaptionRuler();
   void SetCaptionColor();
   void SetCaptionOffset();
+  // The view or the canvas changed under a pointer that has not moved: the
+  // position readout shows the image point now under it. A drag's or a
+  // stroke's texts, and any other message, are left as they are.
+  void FollowStillPointer();
   // The layer-pick text for the layers listed top first.
   static std::wstring LayerPickText(const std::vector<std::wstring>& names);
 

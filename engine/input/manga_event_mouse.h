@@ -55,6 +55,11 @@ class CMangaEventMouse {
   // points placed) after something else redrew the window.
   void RedrawRubberBands(platform::ImageDisplay* window);
 
+  // The image point under the pointer's last place taken again from the
+  // view as it is now: a zoom, scroll or canvas change under a still pointer
+  // moves the image beneath it.
+  void RetakePointer() { TakeMovePosition(lastX, lastY); }
+
   // A press or release of a button other than the one holding the running
   // drag: the drag belongs to its own button and ends only with it.
   bool OtherButton(TButtonType b) const { return pressed && b != button; }

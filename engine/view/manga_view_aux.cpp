@@ -71,7 +71,8 @@ void ImageToClientAnchor(const CMangaView* view, double* x, double* y) {
   FullImageToClient(*view->info, *x, *y, *x, *y);
 }
 
-void RulerMarks(double origin, double pc, int n, bool mirror, int length, std::vector<TRulerTick>& ticks,
+void RulerMarks(double origin, double pc, int n, bool mirror, int length,
+                const std::function<int(int centimetres)>& labelExtent, std::vector<TRulerTick>& ticks,
                 std::vector<TRulerLabel>& labels) {
   ticks.clear();
   labels.clear();
@@ -81,24 +82,47 @@ void RulerMarks(double origin, double pc, int n, bool mirror, int length, std::v
   // pass stops once its positions have left the ruler for good: a long
   // document zoomed out costs only what is on screen.
   constexpr int kMargin = 21;
+  // Labels stand at least this far apart, and a label's text ends this
+  // many pixels before the next one's starts.
+  constexpr int kMinLabelStep = 21;
+  constexpr int kLabelGap = 4;
+  // The corner box covers the ruler's first pixels; a label partly under it
+  // would read as another number.
+  constexpr int kFirstShown = CMangaViewAux::kRulerSize;
   for (int pass = 0; pass < 2; ++pass) {
     const bool increasing = (pass == 0) != mirror;
-    int lastLabel = -9999999;
     int lastTick = -9999999;
+    bool anyLabel = false;
+    int lastLabel = 0;
+    int lastExtent = 0;
     for (int j = 0; j <= n; ++j) {
       double s = pass == 0 ? j : -j;
       if (mirror) s = -s;
       const int x = int(std::floor(origin + s * pc / 10));
       if (increasing ? x > length + kMargin : x < -kMargin) break;
-      const bool labelCandidate = j % period == 0 && (j == 0 || std::abs(x - lastLabel) > 20);
+      const int centimetres = pass == 0 ? j / 10 : -(j / 10);
+      bool label = j % period == 0 && pc >= 12;
+      const int extent = label ? labelExtent(centimetres) : 0;
+      if (label && j != 0 && anyLabel) {
+        // Whether a label fits is decided by the marks alone, never by what
+        // is scrolled into view, so labels do not jump while scrolling.
+        const int leftExtent = x < lastLabel ? extent : lastExtent;
+        label = std::abs(x - lastLabel) >= std::max(kMinLabelStep, leftExtent + kLabelGap);
+      }
+      if (label) {
+        anyLabel = true;
+        lastLabel = x;
+        lastExtent = extent;
+      }
       const bool tick = j == 0 || ((j % period == 0 || std::abs(x - lastTick) > 4) && (j % 10 == 0 || pc >= 50));
-      if (labelCandidate && pc >= 12) lastLabel = x;
       if (tick) {
         lastTick = x;
         const int y0 = j % 10 == 0 ? 4 : j % 5 == 0 ? 9 : 14;
         if (x >= -2 && x <= length + 2) ticks.push_back({x, y0, j % doublePeriod == 0});
       }
-      if (labelCandidate && pc >= 12 && x + 20 >= 0 && x - 20 <= length) labels.push_back({x, j / 10, j == 0});
+      // The way back starts at the edge's label again: it is kept once.
+      if (label && (pass == 0 || j != 0) && x + 2 >= kFirstShown && x + 2 + extent <= length)
+        labels.push_back({x, centimetres, j == 0});
     }
   }
 }
@@ -463,17 +487,25 @@ void CMangaViewAux::PaintRuler(CImageViewWin32& ruler, bool vertical, double ori
   };
   line(0, 19, length, 19, 255);
   line(0, 18, length, 18, 255);
-  std::vector<TRulerTick> ticks;
-  std::vector<TRulerLabel> labels;
-  RulerMarks(origin, pc, n, mirror, length, ticks, labels);
-  for (const auto& t : ticks) {
-    line(t.pos, t.y0, t.pos, 19, 255);
-    if (t.doubled) line(t.pos + 1, t.y0, t.pos + 1, 19, 255);
-  }
   CTextSurface32 surface(&ruler);
   CTextRender text;
   text.SetCharSize(12);
   text.SetColor(ink);
+  // Along the horizontal ruler a label takes its width, along the vertical
+  // one (where it is written across) its height.
+  auto extent = [&](int centimetres) {
+    text.SetBold(centimetres == 0);
+    NRECT out;
+    text.DrawString(&surface, std::to_wstring(centimetres), 0, 0, &out, false);
+    return vertical ? out.h : out.w;
+  };
+  std::vector<TRulerTick> ticks;
+  std::vector<TRulerLabel> labels;
+  RulerMarks(origin, pc, n, mirror, length, extent, ticks, labels);
+  for (const auto& t : ticks) {
+    line(t.pos, t.y0, t.pos, 19, 255);
+    if (t.doubled) line(t.pos + 1, t.y0, t.pos + 1, 19, 255);
+  }
   for (const auto& l : labels) {
     text.SetBold(l.bold);
     NRECT out;

@@ -14,6 +14,7 @@
 // opacity of its lines (255 opaque). Conversions of doubles to ints truncate
 // toward zero unless floor or ceil is named.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,16 +58,20 @@ struct TRulerTick {
 };
 struct TRulerLabel {
   int pos = 0;  // the tick the label belongs to; the text starts 2 further
-  int centimetres = 0;
+  int centimetres = 0;  // negative before the document's edge
   bool bold = false;
   bool operator==(const TRulerLabel&) const = default;
 };
 // The marks of one ruler: origin is the client position of the document's
 // edge, pc client pixels per centimetre, n the ruler's length in
 // millimetres, mirror negating the positions, length the ruler image's
-// extent along the ruler. Only marks that show are kept: ticks within 2
-// pixels of the ruler, labels within 20.
-void RulerMarks(double origin, double pc, int n, bool mirror, int length, std::vector<TRulerTick>& ticks,
+// extent along the ruler, labelExtent the room a label's text takes along
+// the ruler. Only marks that show are kept: ticks within 2 pixels of the
+// ruler, labels whose text lies wholly on the ruler clear of the corner
+// box. Each label keeps its text clear of its neighbours' and stands
+// where it would at any scroll position.
+void RulerMarks(double origin, double pc, int n, bool mirror, int length,
+                const std::function<int(int centimetres)>& labelExtent, std::vector<TRulerTick>& ticks,
                 std::vector<TRulerLabel>& labels);
 
 class CMangaViewAux {

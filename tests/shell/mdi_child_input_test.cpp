@@ -1,6 +1,7 @@
 // The document window's input: pointer, wheel and keys on the canvas reach
 // the input hub through the application hook and the canvas's handlers.
 #include "app/shell/mdi_child.h"
+#include "app/shell/rotate_commands.h"
 
 #include "engine/base/config_file.h"
 #include "engine/base/long_operation.h"
@@ -11,6 +12,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
+#include "engine/edit/canvas_edit.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/image/tiled_image.h"
 #include "engine/input/manga_event_brush.h"
@@ -29,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QPointingDevice>
 #include <QStatusBar>
 #include <QTabletEvent>
@@ -323,6 +326,38 @@ TEST_F(MdiChildInputTest, StatusPositionFollowsThePointerBackFromAMenuOrDialog) 
   QApplication::sendEvent(Canvas(), &enter);
   EXPECT_EQ(status(), backText) << "back over the canvas without a move";
   QApplication::processEvents();
+}
+
+// A zoom, a scroll or a change of the canvas under a pointer that stays
+// still moves the image beneath it: the position in the status bar reads at
+// once what a move on the spot would read.
+TEST_F(MdiChildInputTest, StatusPositionFollowsTheCanvasUnderAStillPointer) {
+  const auto status = [&] { return child->StatusPanel[TMDIChild::kStatusPanels - 1]->text(); };
+  // Wider than high: the turn changes the canvas's shape on the screen.
+  OpenDocument(320, 120);
+  const QPoint still = At(250, 30);
+  Mouse(QEvent::MouseMove, still, Qt::NoButton);
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      {"zoom in", [&] { form.ActionViewZoomInExecute(nullptr); }},
+      {"zoom in again", [&] { form.ActionViewZoomInExecute(nullptr); }},
+      {"scroll", [&] { child->ScrollBarX->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+      {"turn the canvas", [] { Rotate(neet::rotateRight); }},
+      {"undo the turn", [&] { form.ActionEditUndoExecute(nullptr); }},
+      {"redo the turn", [&] { form.ActionEditRedoExecute(nullptr); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    const QString before = status();
+    c.change();
+    QApplication::processEvents();
+    const QString shown = status();
+    Mouse(QEvent::MouseMove, still, Qt::NoButton);
+    EXPECT_EQ(shown.toStdString(), status().toStdString());
+    EXPECT_NE(status().toStdString(), before.toStdString()) << "the change moves the image under the pointer";
+  }
 }
 
 TEST_F(MdiChildInputTest, TouchpadWheelStepsAddUpToOneZoomStep) {

@@ -559,7 +559,9 @@ TEST_F(RotateSelectTest, SelectionsThatComeOutAsTheyWereRecordNoStep) {
     TMDIChild* child = NewDocument();
     if (c.prepare) c.prepare(child);
     const std::vector<uint8_t> mask = Mask(*child->Engine()->ActiveSelect());
-    if (c.prepare && c.prepareSelects) ASSERT_GT(child->Undo()->Count(), 0);
+    if (c.prepare && c.prepareSelects) {
+      ASSERT_GT(child->Undo()->Count(), 0);
+    }
     child->Undo()->Clear();
     child->Core()->SetEdited(false);
     c.command();

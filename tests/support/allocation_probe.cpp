@@ -107,6 +107,10 @@ AllocationProbe::~AllocationProbe() {
 
 size_t AllocationProbe::Largest() const { return g_largest.load(std::memory_order_relaxed); }
 
+// Every request above the limit takes one from the spared count, so it
+// falls below zero with the first refusal.
+bool AllocationProbe::Refused() const { return g_spared.load(std::memory_order_relaxed) < 0; }
+
 bool AllocationProbe::CanRefuse() {
 #ifdef ZARNIP_PROBE_HOOK
   return false;

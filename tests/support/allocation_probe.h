@@ -31,6 +31,9 @@ class AllocationProbe {
   // The largest block requested since the probe was made, refused ones
   // included.
   size_t Largest() const;
+  // True when a request was refused since the probe was made: a command
+  // run under a probe that refused nothing ran as it would with memory.
+  bool Refused() const;
   // True where probes refuse blocks (not under a sanitizer).
   static bool CanRefuse();
 };

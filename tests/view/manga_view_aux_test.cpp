@@ -1,11 +1,15 @@
 #include "engine/view/manga_view_aux.h"
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/base/units.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_overlay.h"
@@ -238,32 +242,37 @@ TEST(ComicTemplateTest, HugeGuideKeepsItsSidesOnScreen) {
   }
 }
 
+// Label text as wide as the program's ruler font draws it: 7 pixels a
+// character, the bold 0 one wider.
+int RulerLabelWidth(int centimetres) {
+  return centimetres == 0 ? 8 : int(std::to_string(centimetres).size()) * 7;
+}
+
 TEST(RulerTest, HundredMillimetresAtFullSizeLabelEveryCentimetre) {
   std::vector<TRulerTick> ticks;
   std::vector<TRulerLabel> labels;
-  // 10 pixels a millimetre, document edge at client x 5.
-  RulerMarks(5, 100, 100, false, 1100, ticks, labels);
+  // 10 pixels a millimetre, document edge at client x 25.
+  RulerMarks(25, 100, 100, false, 1100, RulerLabelWidth, ticks, labels);
   std::vector<TRulerLabel> expected;
-  for (int cm = 0; cm <= 10; ++cm) expected.push_back({5 + 100 * cm, cm, cm == 0});
-  expected.push_back({5, 0, true});  // the way back starts at 0 again
-  EXPECT_EQ(labels, expected);
+  for (int cm = 0; cm <= 10; ++cm) expected.push_back({25 + 100 * cm, cm, cm == 0});
+  EXPECT_EQ(labels, expected) << "the way back does not label the edge again";
   // Every millimetre gets a tick: 14 long, 9 at the half centimetre, 4 at
   // the centimetre; doubled every 10 cm.
   ASSERT_GE(ticks.size(), 101u);
-  EXPECT_EQ(ticks[0], (TRulerTick{5, 4, true}));
-  EXPECT_EQ(ticks[1], (TRulerTick{15, 14, false}));
-  EXPECT_EQ(ticks[5], (TRulerTick{55, 9, false}));
-  EXPECT_EQ(ticks[10], (TRulerTick{105, 4, false}));
-  EXPECT_EQ(ticks[100], (TRulerTick{1005, 4, true}));
+  EXPECT_EQ(ticks[0], (TRulerTick{25, 4, true}));
+  EXPECT_EQ(ticks[1], (TRulerTick{35, 14, false}));
+  EXPECT_EQ(ticks[5], (TRulerTick{75, 9, false}));
+  EXPECT_EQ(ticks[10], (TRulerTick{125, 4, false}));
+  EXPECT_EQ(ticks[100], (TRulerTick{1025, 4, true}));
 }
 
 TEST(RulerTest, OverNineHundredNinetyNineMillimetresLabelEveryTenCentimetres) {
   std::vector<TRulerTick> ticks;
   std::vector<TRulerLabel> labels;
-  RulerMarks(0, 12, 1200, false, 2000, ticks, labels);
+  RulerMarks(24, 12, 1200, false, 2000, RulerLabelWidth, ticks, labels);
   std::vector<int> cms;
   for (const auto& l : labels) cms.push_back(l.centimetres);
-  EXPECT_EQ(cms, (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 0}));
+  EXPECT_EQ(cms, (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}));
   // Below 50 pixels a centimetre only whole centimetres get ticks.
   for (const auto& t : ticks) EXPECT_EQ(t.pos % 12, 0) << t.pos;
 }
@@ -271,22 +280,71 @@ TEST(RulerTest, OverNineHundredNinetyNineMillimetresLabelEveryTenCentimetres) {
 TEST(RulerTest, MirroredMarksRunLeftAndSmallScalesHaveNoLabels) {
   std::vector<TRulerTick> ticks;
   std::vector<TRulerLabel> labels;
-  RulerMarks(500, 100, 30, true, 1000, ticks, labels);
-  ASSERT_FALSE(labels.empty());
-  EXPECT_EQ(labels[1].pos, 400) << "1 cm lies left of the edge";
-  RulerMarks(0, 11, 30, false, 1000, ticks, labels);
+  RulerMarks(500, 100, 30, true, 1000, RulerLabelWidth, ticks, labels);
+  ASSERT_GE(labels.size(), 2u);
+  EXPECT_EQ(labels[1], (TRulerLabel{400, 1, false})) << "1 cm lies left of the edge";
+  RulerMarks(0, 11, 30, false, 1000, RulerLabelWidth, ticks, labels);
   EXPECT_TRUE(labels.empty());
 }
 
 TEST(RulerTest, OnlyMarksOnTheRulerAreKept) {
   std::vector<TRulerTick> ticks;
   std::vector<TRulerLabel> labels;
-  RulerMarks(-300, 100, 999, false, 500, ticks, labels);
+  RulerMarks(-300, 100, 999, false, 500, RulerLabelWidth, ticks, labels);
   ASSERT_FALSE(ticks.empty());
   EXPECT_LE(ticks.size(), 52u);
   for (const auto& t : ticks) EXPECT_TRUE(t.pos >= -2 && t.pos <= 502) << t.pos;
   ASSERT_FALSE(labels.empty());
-  EXPECT_EQ(labels.front().centimetres, 3) << "3 cm lies at client x 0";
+  // 3 cm lies at client x 0, under the corner box; the text of 8 cm would
+  // start past the far end.
+  EXPECT_EQ(labels.front().centimetres, 4);
+  EXPECT_EQ(labels.back().centimetres, 7);
+}
+
+// Before the document's edge the ruler counts down from 0, and at every
+// zoom step, in every unit and either way round the labels stand at their
+// ticks, each value once, their texts apart and wholly on the ruler.
+TEST(RulerTest, LabelsNeverRepeatOrRunIntoEachOther) {
+  CMangaSystem settings;
+  struct Case {
+    int dpi;
+    int millimetres;  // the ruler's length: picks the label unit
+    int extentScale;  // 1 along the horizontal ruler, 0 along the vertical
+  };
+  const Case cases[] = {{350, 85, 1}, {350, 85, 0}, {600, 400, 1}, {72, 2400, 1}, {350, 2400, 0}, {350, 12000, 1}};
+  for (const Case& c : cases) {
+    auto extent = [&](int cm) { return c.extentScale != 0 ? RulerLabelWidth(cm) : 14; };
+    for (double zoom : settings.ZoomLadder()) {
+      const double pc = Cm2Pixel(1.0, c.dpi) * zoom;
+      for (bool mirror : {false, true}) {
+        for (double origin : {97.0, 333.5, -1234.0, 2000.0}) {
+          std::vector<TRulerTick> ticks;
+          std::vector<TRulerLabel> labels;
+          const int length = 1300;
+          RulerMarks(origin, pc, c.millimetres, mirror, length, extent, ticks, labels);
+          std::vector<TRulerLabel> sorted = labels;
+          std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.pos < b.pos; });
+          const std::string where = "dpi " + std::to_string(c.dpi) + " mm " + std::to_string(c.millimetres) +
+                                    " zoom " + std::to_string(zoom) + (mirror ? " mirrored" : "") + " origin " +
+                                    std::to_string(origin);
+          std::set<int> seen;
+          for (size_t i = 0; i < sorted.size(); ++i) {
+            const TRulerLabel& l = sorted[i];
+            EXPECT_TRUE(seen.insert(l.centimetres).second) << where << ": " << l.centimetres << " twice";
+            const double s = mirror ? -l.centimetres : l.centimetres;
+            EXPECT_EQ(l.pos, int(std::floor(origin + s * 10 * pc / 10))) << where << ": " << l.centimetres;
+            EXPECT_GE(l.pos + 2, CMangaViewAux::kRulerSize) << where;
+            EXPECT_LE(l.pos + 2 + extent(l.centimetres), length) << where;
+            if (i > 0) {
+              const TRulerLabel& prev = sorted[i - 1];
+              EXPECT_GT(l.pos + 2, prev.pos + 2 + extent(prev.centimetres)) << where << ": " << prev.centimetres
+                                                                             << " runs into " << l.centimetres;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(RulerTest, UpdateRulerPaintsTicksAndThePointer) {

@@ -1,0 +1,145 @@
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/messages/messages_window.h"
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/edit/select_edit.h"
+#include "engine/edit/select_fill.h"
+#include "engine/edit/undo_redo_act.h"
+#include "tests/edit/document_fingerprint.h"
+#include "tests/edit/edit_hub_fake.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/allocation_probe.h"
+
+namespace neet {
+namespace select_no_memory_test {
+
+const TBpp32 kInk{0, 0, 255, 255};
+const TBpp32 kBand{255, 0, 0, 255};
+
+// A page of several mask tiles across and down: a square of the
+// foreground colour on the layer, an ellipse selected over its corner.
+std::unique_ptr<FakeEditHub> Page() {
+  auto hub = std::make_unique<FakeEditHub>();
+  if (!hub->doc.Initialize(600, 400, layerType32)) return nullptr;
+  hub->control.SetColor(kInk);
+  CImageTile32& image = hub->doc.ActiveLayer()->Image32();
+  for (int y = 80; y < 240; ++y)
+    for (int x = 100; x < 300; ++x) image.PixelSet(x, y, kInk);
+  EventSelectEllipse(hub.get(), 150, 100, 250, 200, 250, 200, selectOpNew);
+  return hub;
+}
+
+// What a command run under the probe left: either the page as the command
+// leaves it with memory, with its one step (which takes it back) and nothing
+// said, or the page and the history as they were with the out-of-memory
+// message.
+void ExpectWholeOrNothing(FakeEditHub& hub, uint64_t before, uint64_t after, int steps,
+                          const RecordingServices& messages) {
+  const uint64_t now = testing_fingerprint::DocumentFingerprint(hub.doc);
+  if (now == after) {
+    EXPECT_EQ(hub.undo.Count(), steps + 1);
+    EXPECT_TRUE(messages.messages.empty());
+    int kind = 0;
+    UndoRedoAct(undoModeUndo, nullptr, &hub.doc, &hub.view, &hub.undo, &kind);
+    EXPECT_EQ(testing_fingerprint::DocumentFingerprint(hub.doc), before) << "undo takes it back";
+  } else {
+    EXPECT_EQ(now, before) << "changed in part";
+    EXPECT_EQ(hub.undo.Count(), steps);
+    EXPECT_EQ(messages.messages.size(), 1u) << "nothing changed, nothing said";
+    if (!messages.messages.empty()) {
+      EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+    }
+  }
+  EXPECT_FALSE(EventLocked());
+}
+
+struct Command {
+  const char* name;
+  std::function<void(FakeEditHub&)> run;
+};
+
+// The page as the command leaves it with memory.
+uint64_t PageAfter(const Command& c, uint64_t& before) {
+  std::unique_ptr<FakeEditHub> hub = Page();
+  if (!hub) return 0;
+  before = testing_fingerprint::DocumentFingerprint(hub->doc);
+  c.run(*hub);
+  return testing_fingerprint::DocumentFingerprint(hub->doc);
+}
+
+// A mask tile takes 16 KiB; smaller blocks are always granted.
+constexpr size_t kRefuseAbove = size_t(8) << 10;
+
+// The selections built from pixels or bounds, and clearing, refused memory at each of
+// their allocations in turn, either take whole or leave the document and
+// the history as they were and say they ran out of memory: never a
+// selection with holes, or nothing changed unsaid.
+TEST(SelectionWithoutMemory, EachAllocationRefusedTakesWholeOrSaysWhy) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the heap cannot refuse here";
+  const Command cases[] = {
+      {"from layer", [](FakeEditHub& h) { EventSelectImportLayer(&h, h.doc.ActiveIndex(), 0, false, nullptr); }},
+      {"foreground colour", [](FakeEditHub& h) { EventSelectForeColor(&h); }},
+      {"bounding rectangle", [](FakeEditHub& h) { EventSelectRectize(&h, nullptr); }},
+      {"clear", [](FakeEditHub& h) { EventSelectClear(&h); }},
+  };
+  const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+  for (const Command& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint64_t before = 0;
+    const uint64_t after = PageAfter(c, before);
+    ASSERT_NE(after, before) << "the command changes the page";
+    const int reports = result.total_part_count();
+    bool refused = true;
+    for (int spared = 0; refused && result.total_part_count() == reports; ++spared) {
+      ASSERT_LT(spared, 400);
+      SCOPED_TRACE("blocks granted " + std::to_string(spared));
+      std::unique_ptr<FakeEditHub> hub = Page();
+      ASSERT_TRUE(hub);
+      const int steps = hub->undo.Count();
+      RecordingServices messages;
+      {
+        testing_support::AllocationProbe probe(kRefuseAbove, spared);
+        c.run(*hub);
+        refused = probe.Refused();
+      }
+      ExpectWholeOrNothing(*hub, before, after, steps, messages);
+    }
+  }
+}
+
+// The mask filters and the border band work on copies of the selection:
+// when not even those can be had, nothing changes and the user is told.
+TEST(SelectionWithoutMemory, FiltersWithoutRoomForTheirCopySayWhy) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the heap cannot refuse here";
+  const Command cases[] = {
+      {"expand", [](FakeEditHub& h) { EventSelectExtend(&h, 6, nullptr); }},
+      {"contract", [](FakeEditHub& h) { EventSelectShrink(&h, 6, nullptr); }},
+      {"blur", [](FakeEditHub& h) { EventSelectGauss(&h, 5, nullptr); }},
+      {"border", [](FakeEditHub& h) { EventFillSelectBorder(&h, kBand, borderLine, 8, nullptr); }},
+  };
+  for (const Command& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint64_t before = 0;
+    const uint64_t after = PageAfter(c, before);
+    ASSERT_NE(after, before) << "the command changes the page";
+    std::unique_ptr<FakeEditHub> hub = Page();
+    ASSERT_TRUE(hub);
+    const int steps = hub->undo.Count();
+    RecordingServices messages;
+    {
+      testing_support::AllocationProbe probe(kRefuseAbove);
+      c.run(*hub);
+    }
+    ExpectWholeOrNothing(*hub, before, after, steps, messages);
+    EXPECT_EQ(messages.messages.size(), 1u);
+  }
+}
+
+}  // namespace select_no_memory_test
+}  // namespace neet
