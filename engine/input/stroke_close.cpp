@@ -16,6 +16,7 @@
 #include "engine/document/manga_system.h"
 #include "engine/draw/dither_table.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/edit/select_edit_detail.h"
 #include "engine/edit/update_flags.h"
 #include "engine/input/current_layer_scope.h"
 #include "engine/input/manga_event.h"
@@ -227,13 +228,23 @@ int CMangaEventBrush::Close(platform::ImageDisplay* window, TStrokePoint point, 
       changed = Differs(doc->SelectCopy(), select->Mask(), area);
       if (changed && undo)
         undo->PushUndoSelectRect(doc->SelectCopy(), &area, doc->Selects().current(), selectTypeOther, name);
-      select->Mask().Optimize(&area);
-      doc->SelectCopy().Sync(select->Mask(), &area);
-      select->OnUpdate(area.x, area.y, area.w, area.h);
-      if (changed) {
-        select->SetShapeState(CMangaSelect::kShapeOther);
-        select->Edit();
-      }
+      if (changed) select->SetShapeState(CMangaSelect::kShapeOther);
+      // The tiles the stroke emptied go, and so does a selection left only
+      // past the canvas (Select All fills the edge tiles whole; the eraser
+      // reaches the canvas only): a mask of nothing would still count as a
+      // selection for copy, the filters and every command. The backup copy
+      // then drops the released tiles too, or the next stroke's undo would
+      // bring them back.
+      select_detail::SelectEdit edit;
+      edit.select = select;
+      edit.mask = &select->Mask();
+      const NRECT before = edit.mask->AllocatedRect();
+      edit.ReleaseEmptied(area);
+      NRECT synced = area;
+      if (edit.mask->AllocatedRect().IsNull()) synced.Add(before);
+      doc->SelectCopy().Sync(select->Mask(), &synced);
+      select->OnUpdate(synced.x, synced.y, synced.w, synced.h);
+      if (changed) select->Edit();
     } else {
       changed = CommitLayer(undo, *doc, *layer, area, index, name);
       layer->OnUpdateBrushClose(area.x, area.y, area.w, area.h);

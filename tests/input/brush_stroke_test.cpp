@@ -7,6 +7,11 @@
 
 #include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_select.h"
+#include "engine/edit/clipboard.h"
+#include "engine/edit/copy_paste.h"
+#include "engine/edit/filter_area.h"
+#include "engine/edit/select_edit.h"
+#include "engine/edit/selected_part.h"
 #include "engine/edit/undo_redo_act.h"
 #include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_event_mouse.h"
@@ -263,6 +268,95 @@ TEST_F(StrokeTest, SelectionPenEraserEndRightButtonAndZTakeTheMaskAway) {
     EXPECT_EQ(LastStep(), "SelectErase");
     EXPECT_EQ(Backup(), Target());
   }
+}
+
+// The canvas's edge tiles reach past a canvas that is not a whole number of
+// tiles, and Select All fills them whole: the eraser only reaches the canvas.
+TEST_F(StrokeTest, SelectionEraserTakingAllAwayLeavesNoSelection) {
+  doc = std::make_unique<CMangaEngine>(&align, &system);
+  ASSERT_TRUE(doc->Initialize(300, 200, layerType32));
+  view.Initialize(doc.get());
+  hub.Initialize(&view, &MangaTool(), &undo, &control, &tablet);
+  CMangaLayer& layer = *doc->ActiveLayer();
+  for (int y = 0; y < 200; ++y) layer.Image32().DrawXLine(0, 300, y, TBpp32{9, 9, 9, 255}, 255);
+  doc->UpdateCopy();
+  // What the edit commands and the filters ask before working on a part.
+  auto selecting = [this] { return !doc->ActiveSelect()->Mask().AllocatedRect().IsNull(); };
+  struct Case {
+    const char* what;
+    void (*select)(CMangaEvent&);
+  } cases[] = {
+      {"select all", [](CMangaEvent& h) { EventSelectAll(&h); }},
+      {"rectangle inside", [](CMangaEvent& h) { EventSelectRect(&h, 40, 40, 60, 50, 60, 50, selectOpNew); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.select(hub);
+    const std::vector<uint32_t> selected = Pixels(doc->ActiveSelect()->Mask());
+    system.quickMask = true;
+    system.quickMaskPaint = 1;
+    control.normalBrush.curR = 60;
+    std::vector<TStrokePoint> sweep;
+    for (int y = 0; y <= 200; y += 20)
+      for (int x = 0; x <= 300; x += 10) sweep.push_back(At(x, y));
+    Stroke(sweep);
+    system.quickMask = false;
+    system.quickMaskPaint = 0;
+    ASSERT_EQ(LastStep(), "SelectErase");
+    // Copy, cut and the filters work on the whole layer again.
+    NRECT box;
+    EXPECT_EQ(SelectionBox(*doc, box), nullptr);
+    EXPECT_EQ(FilterSelectionMask(doc.get()), nullptr);
+    CMangaLayer* filtered = nullptr;
+    ASSERT_TRUE(FilterLayerArea(doc.get(), &filtered, &box));
+    EXPECT_TRUE(box.Same(NRECT(0, 0, 300, 200)));
+    SetClipboardEmpty();
+    EventCopy(&hub);
+    ASSERT_EQ(EventPaste(&hub, nullptr), kUpdatePaste);
+    EXPECT_TRUE(doc->ActiveLayer()->Image32().AllocatedRectDetail().Same(NRECT(0, 0, 300, 200)));
+    Undo();
+    EXPECT_FALSE(selecting());
+    EXPECT_EQ(doc->ActiveSelect()->ShapeState(), CMangaSelect::kShapeNone);
+    EXPECT_EQ(Pixels(doc->SelectCopy()), Pixels(doc->ActiveSelect()->Mask()));
+
+    Undo();
+    EXPECT_EQ(Pixels(doc->ActiveSelect()->Mask()), selected);
+    EXPECT_TRUE(selecting());
+    int kind = 0;
+    UndoRedoAct(undoModeRedo, nullptr, doc.get(), &view, &undo, &kind);
+    EXPECT_FALSE(selecting());
+    EXPECT_EQ(Pixels(doc->SelectCopy()), Pixels(doc->ActiveSelect()->Mask()));
+    Undo();
+  }
+}
+
+// Erased away in two strokes, the second not reaching every edge tile: the
+// backup copy loses the released tiles too, so a later stroke's undo does
+// not bring back a selection of nothing.
+TEST_F(StrokeTest, SelectionErasedInTwoStrokesStaysGoneAfterALaterUndo) {
+  doc = std::make_unique<CMangaEngine>(&align, &system);
+  ASSERT_TRUE(doc->Initialize(300, 200, layerType32));
+  view.Initialize(doc.get());
+  hub.Initialize(&view, &MangaTool(), &undo, &control, &tablet);
+  EventSelectAll(&hub);
+  system.quickMask = true;
+  system.quickMaskPaint = 1;
+  control.normalBrush.curR = 40;
+  auto sweep = [this](int from, int to) {
+    std::vector<TStrokePoint> points;
+    for (int y = 0; y <= 200; y += 10)
+      for (int x = from; x <= to; x += 4) points.push_back(At(x, y));
+    Stroke(points);
+  };
+  sweep(0, 140);
+  sweep(160, 300);
+  CImageTile8& mask = doc->ActiveSelect()->Mask();
+  ASSERT_TRUE(mask.AllocatedRect().IsNull());
+  system.quickMaskPaint = 0;
+  Stroke({At(20, 150), At(40, 160)});
+  ASSERT_EQ(LastStep(), "SelectPen");
+  Undo();
+  EXPECT_TRUE(mask.AllocatedRect().IsNull());
 }
 
 TEST_F(StrokeTest, ClickHeldKeysAndTaper) {
