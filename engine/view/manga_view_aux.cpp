@@ -493,10 +493,13 @@ void CMangaViewAux::PaintRuler(CImageViewWin32& ruler, bool vertical, double ori
   text.SetColor(ink);
   // Along the horizontal ruler a label takes its width, along the vertical
   // one (where it is written across) its height.
+  // A label tells the distance from the document's edge, on either side of
+  // it: no minus sign before the edge.
+  auto label = [](int centimetres) { return std::to_wstring(std::abs(centimetres)); };
   auto extent = [&](int centimetres) {
     text.SetBold(centimetres == 0);
     NRECT out;
-    text.DrawString(&surface, std::to_wstring(centimetres), 0, 0, &out, false);
+    text.DrawString(&surface, label(centimetres), 0, 0, &out, false);
     return vertical ? out.h : out.w;
   };
   std::vector<TRulerTick> ticks;
@@ -510,9 +513,9 @@ void CMangaViewAux::PaintRuler(CImageViewWin32& ruler, bool vertical, double ori
     text.SetBold(l.bold);
     NRECT out;
     if (vertical)
-      text.DrawString(&surface, std::to_wstring(l.centimetres), 1, l.pos + 2, &out, true);
+      text.DrawString(&surface, label(l.centimetres), 1, l.pos + 2, &out, true);
     else
-      text.DrawString(&surface, std::to_wstring(l.centimetres), l.pos + 2, 1, &out, true);
+      text.DrawString(&surface, label(l.centimetres), l.pos + 2, 1, &out, true);
   }
   if (vertical)
     DrawLine<CImage32>(&ruler, 0, pointer, kRulerSize, pointer, marker, 128);

@@ -58,7 +58,7 @@ struct TRulerTick {
 };
 struct TRulerLabel {
   int pos = 0;  // the tick the label belongs to; the text starts 2 further
-  int centimetres = 0;  // negative before the document's edge
+  int centimetres = 0;  // negative before the document's edge; drawn without its sign
   bool bold = false;
   bool operator==(const TRulerLabel&) const = default;
 };

@@ -301,9 +301,10 @@ TEST(RulerTest, OnlyMarksOnTheRulerAreKept) {
   EXPECT_EQ(labels.back().centimetres, 7);
 }
 
-// Before the document's edge the ruler counts down from 0, and at every
-// zoom step, in every unit and either way round the labels stand at their
-// ticks, each value once, their texts apart and wholly on the ruler.
+// On either side of the document's edge the ruler counts away from 0, and
+// at every zoom step, in every unit and either way round the labels stand
+// at their ticks, each place once, their texts apart and wholly on the
+// ruler.
 TEST(RulerTest, LabelsNeverRepeatOrRunIntoEachOther) {
   CMangaSystem settings;
   struct Case {
