@@ -554,9 +554,8 @@ void TFormObject::ObjectConvertImageItemClick() {
   // are at (a picture's own, a text's page's).
   ChangeCutState();
   if (neet::CMangaSystem* system = t.engine->System()) {
-    system->SetCopyPos(object->rect.x, object->rect.y, t.engine);
     const bool own = object->prop.type == neet::vectorTypeImage && object->prop.dpi > 0;
-    system->SetCopyDpi(own ? object->prop.dpi : t.engine->Dpi());
+    system->SetCopySource(object->rect.x, object->rect.y, own ? object->prop.dpi : t.engine->Dpi(), t.engine);
   }
 }
 

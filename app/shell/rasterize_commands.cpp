@@ -116,8 +116,7 @@ void RenderCopy() {
   if (copied && document && document->System()) {
     neet::NRECT box;
     const bool selected = neet::SelectionBox(*document, box) != nullptr;
-    document->System()->SetCopyPos(selected ? box.x : 0, selected ? box.y : 0, document);
-    document->System()->SetCopyDpi(dpi);
+    document->System()->SetCopySource(selected ? box.x : 0, selected ? box.y : 0, dpi, document);
   }
 }
 

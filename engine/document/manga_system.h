@@ -54,6 +54,13 @@ class CMangaSystem {
   // else (0, 0). Documents are compared by serial number, so a document
   // that takes the place of a closed one is never mistaken for it.
   void GetCopyPos(int& x, int& y, const CMangaDocumentBase* document) const;
+  // Both at once, as every copy that reaches the clipboard records them: a
+  // place recorded without its resolution would make a page from it at the
+  // resolution of an earlier copy.
+  void SetCopySource(int x, int y, int dpi, const CMangaDocumentBase* source) {
+    SetCopyPos(x, y, source);
+    SetCopyDpi(dpi);
+  }
 
   // Colour of the area around the canvas and of several tool windows:
   // the window system's window colour, opaque.

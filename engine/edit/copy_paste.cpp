@@ -26,8 +26,7 @@ namespace {
 void Record(CMangaEngine& document, int x, int y) {
   CMangaSystem* system = document.System();
   if (!system) return;
-  system->SetCopyPos(x, y, &document);
-  system->SetCopyDpi(document.Dpi());
+  system->SetCopySource(x, y, document.Dpi(), &document);
 }
 
 // The selected part of the image (placed at ofsx, ofsy on the canvas) onto
