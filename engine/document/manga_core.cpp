@@ -36,6 +36,7 @@ void CMangaCore::Copy(const CMangaCore& source) {
   m_revision = source.m_revision;
   SetCanvasSize(source.Width(), source.Height());
   SetDpi(source.Dpi());
+  SetCanvasFrame(source.CanvasFrame());
   m_checkerBG = source.m_checkerBG;
   m_bgColor = source.m_bgColor;
 }

@@ -10,6 +10,8 @@
 // for a closed one that happened to live at the same address.
 #include <cstdint>
 
+#include "engine/document/canvas_frame.h"
+
 namespace neet {
 
 class CMangaAlign;
@@ -49,6 +51,13 @@ class CMangaDocumentBase {
 
   uint64_t Serial() const noexcept { return m_serial; }
 
+  // Where the canvas the document started with lies on the current one.
+  // The canvas-wide edits move it; being a document property it goes back
+  // with the canvas when a whole-document undo step restores it.
+  const TCanvasFrame& CanvasFrame() const noexcept { return m_frame; }
+  void SetCanvasFrame(const TCanvasFrame& frame) noexcept { m_frame = frame; }
+  void MoveCanvasFrame(const TCanvasFrame& step) noexcept { m_frame = m_frame.Then(step); }
+
  private:
   CMangaSystem* m_system;
   CMangaAlign* m_align = nullptr;
@@ -58,6 +67,7 @@ class CMangaDocumentBase {
   bool m_shiftDown = false;
   bool m_ctrlDown = false;
   uint64_t m_serial;
+  TCanvasFrame m_frame;
 };
 
 }  // namespace neet

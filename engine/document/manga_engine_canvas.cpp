@@ -165,6 +165,7 @@ bool CMangaEngine::Resample(int w, int h, ProgressCallback callback) {
   CBusyScope busy(*this);
   const int oldW = Width(), oldH = Height();
   OnResize(w, h);
+  MoveCanvasFrame(TCanvasFrame::Scale(double(Width()) / oldW, double(Height()) / oldH));
   bool resampled = true;
   for (int i = 0; i < LayerNum(); ++i) resampled = m_layers[i]->ResampleWithCanvas(oldW, oldH, callback) && resampled;
   for (int i = 0; i < SelectNum(); ++i) resampled = m_selects[i]->Resample(Width(), Height(), callback) && resampled;
@@ -195,6 +196,7 @@ bool CMangaEngine::Trim(const NRECT* rect, ProgressCallback callback) {
   // Layers and selections take exactly the canvas's size.
   const NRECT canvas = ClampedCanvasRect(*rect);
   OnResize(canvas.w, canvas.h);
+  MoveCanvasFrame(TCanvasFrame::Shift(-double(canvas.x), -double(canvas.y)));
   const int steps = LayerNum() + SelectNum();
   int step = 0;
   bool trimmed = true;
@@ -282,6 +284,13 @@ bool CMangaEngine::Rotate(int code, ProgressCallback callback) {
     }
   }
   OnResize(newW, newH);
+  switch (code) {
+    case rotRight: MoveCanvasFrame({0, -1, double(H), 1, 0, 0}); break;
+    case rotLeft: MoveCanvasFrame({0, 1, 0, -1, 0, double(W)}); break;
+    case rotMirror: MoveCanvasFrame({-1, 0, double(W), 0, 1, 0}); break;
+    case rotUpsideDown: MoveCanvasFrame({1, 0, 0, 0, -1, double(H)}); break;
+    default: MoveCanvasFrame({-1, 0, double(W), 0, -1, double(H)}); break;
+  }
   // Folders take the canvas's size, known only now.
   for (int i = 0; i < LayerNum(); ++i)
     if (m_layers[i]->Type() == layerTypeFolder) m_layers[i]->AfterResize(newW, newH);

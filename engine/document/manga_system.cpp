@@ -48,12 +48,20 @@ void CMangaSystem::SetCopyPos(int x, int y, const CMangaDocumentBase* source) {
   m_copyX = x;
   m_copyY = y;
   m_copySource = source ? source->Serial() : 0;
+  m_copyFrame = source ? source->CanvasFrame() : TCanvasFrame();
 }
 
-void CMangaSystem::GetCopyPos(int& x, int& y, const CMangaDocumentBase* document) const {
-  const bool same = document && m_copySource != 0 && document->Serial() == m_copySource;
-  x = same ? m_copyX : 0;
-  y = same ? m_copyY : 0;
+void CMangaSystem::GetCopyPos(int& x, int& y, const CMangaDocumentBase* document, int width, int height) const {
+  x = y = 0;
+  if (!document || m_copySource == 0 || document->Serial() != m_copySource) return;
+  const double halfW = width / 2.0, halfH = height / 2.0;
+  double cx = m_copyX + halfW, cy = m_copyY + halfH;
+  m_copyFrame.Inverse().Then(document->CanvasFrame()).Map(cx, cy);
+  const auto place = [](double v) {
+    return int(std::clamp(std::floor(v + 0.5), double(INT32_MIN), double(INT32_MAX)));
+  };
+  x = place(cx - halfW);
+  y = place(cy - halfH);
 }
 
 TBpp32 CMangaSystem::BGColor() const {

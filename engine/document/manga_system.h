@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/document/canvas_frame.h"
 #include "engine/document/manga_grid.h"
 #include "engine/draw/dither.h"
 #include "engine/image/pixel.h"
@@ -48,12 +49,16 @@ class CMangaSystem {
   void SetCopyDpi(int dpi);
   int CopyDpi() const noexcept { return m_copyDpi; }
   // Stores the canvas position of the last copied image and the document
-  // it came from.
+  // it came from, with that document's canvas frame at the time.
   void SetCopyPos(int x, int y, const CMangaDocumentBase* source);
   // The stored position when the document is the one the copy came from,
   // else (0, 0). Documents are compared by serial number, so a document
-  // that takes the place of a closed one is never mistaken for it.
-  void GetCopyPos(int& x, int& y, const CMangaDocumentBase* document) const;
+  // that takes the place of a closed one is never mistaken for it. When the
+  // document's canvas was cropped, resized, turned or resampled since the
+  // copy, a picture of width × height is centred where the copied place's
+  // centre went, so that it lands on the same content rather than where
+  // the old canvas coordinates now point (possibly off the canvas).
+  void GetCopyPos(int& x, int& y, const CMangaDocumentBase* document, int width = 0, int height = 0) const;
   // Both at once, as every copy that reaches the clipboard records them: a
   // place recorded without its resolution would make a page from it at the
   // resolution of an earlier copy.
@@ -120,6 +125,7 @@ class CMangaSystem {
   int32_t m_copyY = 0;
   int32_t m_copyDpi = 600;
   uint64_t m_copySource = 0;  // serial of the copy's document; 0 none
+  TCanvasFrame m_copyFrame;   // its canvas frame when the copy was made
   int32_t m_layerThumb = kDefaultLayerThumb;
   std::vector<double> m_zoom;
   CDither m_dither;

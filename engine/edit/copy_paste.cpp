@@ -239,7 +239,7 @@ int32_t AddAtCopyPosition(EditHub* hub, const Flat& image, const std::string& na
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   if (!document) return 0;
   int x = 0, y = 0;
-  if (const CMangaSystem* system = document->System()) system->GetCopyPos(x, y, document);
+  if (const CMangaSystem* system = document->System()) system->GetCopyPos(x, y, document, image.Width(), image.Height());
   return EventAddImage(hub, image, x, y, name);
 }
 

@@ -11,7 +11,9 @@
 #include "engine/document/manga_select.h"
 #include "engine/edit/clipboard.h"
 #include "engine/edit/copy_paste.h"
+#include "engine/edit/canvas_edit.h"
 #include "engine/edit/selected_part.h"
+#include "engine/edit/undo_redo_act.h"
 #include "platform/os/clipboard.h"
 #include "tests/edit/edit_hub_fake.h"
 #include "tests/shell/recording_services.h"
@@ -327,6 +329,54 @@ TEST_F(CopyPaste, AnotherProgramsPictureGoesToTheCornerNotToTheLastCopy) {
     const NRECT drawn = c.type == layerType32 ? pasted.Image32().AllocatedRectDetail() : pasted.Image8().AllocatedRectDetail();
     EXPECT_EQ(drawn.x + pasted.OffsetX(), 0);
     EXPECT_EQ(drawn.y + pasted.OffsetY(), 0);
+  }
+}
+
+// The copied place follows the picture when the canvas is cropped, resized
+// about an anchor or turned before the paste, and goes back with an undone
+// canvas change; the old canvas coordinates would put the part elsewhere or
+// off the canvas.
+TEST_F(CopyPaste, APasteAfterACanvasChangeLandsOnTheCopiedContent) {
+  const auto undoLast = [this] { UndoRedoAct(undoModeUndo, nullptr, &hub.doc, &hub.view, &hub.undo, nullptr); };
+  const NRECT trim(40, 20, 200, 150);
+  const struct {
+    const char* change;
+    std::function<void()> run;
+    int x, y;
+  } cases[] = {
+      {"crop", [&] { EXPECT_TRUE(hub.doc.Trim(&trim, nullptr)); }, 60, 30},
+      // 300 × 200 grown to 500 × 300 with the picture in the bottom-right corner.
+      {"resize", [&] { EXPECT_TRUE(hub.doc.Resize(500, 300, 8, nullptr)); }, 300, 150},
+      // The 100 × 60 place turns into 60 × 100 at (90, 100); the upright part
+      // is centred on it.
+      {"turn", [&] { EventRotate(&hub, rotateRight); }, 70, 120},
+      {"undone crop",
+       [&] {
+         hub.undo.PushUndoCore(hub.doc, "Trimming");
+         hub.doc.Trim(&trim, nullptr);
+         undoLast();
+       },
+       100, 50},
+      {"undone turn",
+       [&] {
+         EventRotate(&hub, rotateLeft);
+         undoLast();
+       },
+       100, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    SetUp();
+    hub.undo.Clear();
+    Select(NRECT(100, 50, 100, 60));
+    EventCopy(&hub);
+    hub.doc.ActiveSelect()->Clear();
+    c.run();
+    ASSERT_EQ(EventPaste(&hub, nullptr), kUpdatePaste);
+    const CMangaLayer& pasted = *hub.doc.ActiveLayer();
+    const NRECT drawn = pasted.Image32().AllocatedRectDetail();
+    EXPECT_EQ(drawn.x + pasted.OffsetX(), c.x);
+    EXPECT_EQ(drawn.y + pasted.OffsetY(), c.y);
   }
 }
 
