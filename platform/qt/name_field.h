@@ -13,10 +13,7 @@ class QString;
 
 namespace platform {
 
-// text as one line: each run of line breaks between words becomes one space,
-// breaks at either end (a line copied with its ending) are dropped, and any
-// other control character (a tab) becomes a space. Spaces the user typed,
-// at the ends too, are kept; so are characters outside the BMP.
+// text as one line, by the rule of engine/base/one_line.h.
 QString SingleLineName(const QString& text);
 
 // Keeps edit's text to SingleLineName whatever is typed, pasted or set into

@@ -1,12 +1,15 @@
 // The single-line rule of every name field: what a pasted or set name
 // becomes, where the cursor lands after a paste, and that typed text and
 // input-method text are left as they are.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include "platform/qt/name_field.h"
@@ -58,6 +61,40 @@ TEST(NameField, PasteInsideANameLeavesTheCursorAfterIt) {
   EXPECT_EQ(edit.text(), QStringLiteral("Ax y B")) << "a break inside the name parts words";
   QTest::keyClicks(&edit, QStringLiteral("z"));
   EXPECT_EQ(edit.text(), QStringLiteral("Ax y zB"));
+}
+
+// A paste made one line is one edit: undo takes back just the paste, and
+// redo puts it back, from the keys and from the context menu alike.
+TEST(NameField, APasteMadeOneLineIsUndoneAsOneEdit) {
+  QLineEdit edit;
+  platform::MakeNameField(&edit);
+  edit.show();
+  QApplication::clipboard()->setText(QStringLiteral("x\ny\n"));
+  const std::function<void()> pastes[] = {
+      [&] { QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier); },
+      [&] {
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(1, 1), edit.mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(&edit, &menuEvent);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* paste = nullptr;
+        for (QAction* a : menu->actions())
+          if (a->text().startsWith(QStringLiteral("&Paste"))) paste = a;
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+        menu->close();
+      },
+  };
+  for (const auto& paste : pastes) {
+    edit.clear();
+    QTest::keyClicks(&edit, QStringLiteral("Ink"));
+    paste();
+    EXPECT_EQ(edit.text(), QStringLiteral("Inkx y"));
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), QStringLiteral("Ink"));
+    edit.redo();
+    EXPECT_EQ(edit.text(), QStringLiteral("Inkx y"));
+  }
 }
 
 TEST(NameField, TypedAndComposedTextIsKept) {
