@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/base/one_line.h"
 #include "engine/document/manga_engine.h"
 #include "engine/files/psd_read.h"
 #include "engine/files/psd_read_pixels.h"
@@ -313,7 +314,8 @@ bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bo
     KeyToLayerMode(r.key, layer);
     layer->SetProtectAlpha((r.flags & 1) != 0);
     layer->SetVisible((r.flags & 2) == 0);
-    layer->SetName(r.name);
+    // Other programs allow line breaks in layer names; a name here is one line.
+    layer->SetName(OneLine(r.name));
   }
 
   int channels = 0;

@@ -172,6 +172,24 @@ TEST(PsdOpenDocument, ClippedLayersWithoutABaseOpenUnclipped) {
   }
 }
 
+// Other programs let a layer name hold line breaks and tabs; the layer list
+// draws one line and the rename field shows a break as a space, so the
+// names open as one line, from either name field of a record.
+TEST(PsdOpenDocument, LayerNamesOpenAsOneLine) {
+  TempDir dir;
+  Layer unicode = Painted(0, 0, 2, 2);
+  unicode.extras = Luni(u"Ink\r\nwork\r");
+  Layer plain = Painted(0, 0, 2, 2);
+  plain.sjisName = "a\tb\n";
+  const std::vector<Layer> records = {Section(3, u""), unicode, plain, Section(1, u"F\nG")};
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(Save(dir, "n.psd", LayeredFile(records)), &doc, true, false, nullptr));
+  ASSERT_EQ(doc.LayerNum(), 3);
+  EXPECT_EQ(doc.LayerAt(0)->Name(), L"Ink work");
+  EXPECT_EQ(doc.LayerAt(1)->Name(), L"a b");
+  EXPECT_EQ(doc.LayerAt(2)->Name(), L"F G");
+}
+
 // A folder's mode is read from its section block when that has a key (as
 // most writers put it) and from its record otherwise (as older files of
 // ours do).
