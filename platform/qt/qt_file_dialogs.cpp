@@ -10,6 +10,9 @@
 #include <QPixmap>
 #include <utility>
 
+#include "engine/base/dialog.h"
+#include "engine/base/messages/messages_window.h"
+
 namespace platform {
 namespace {
 
@@ -108,6 +111,16 @@ class SaveDialog final : public QFileDialog {
   // Qt adds the suffix before its overwrite question, so the question is
   // asked about the name that will be written.
   void accept() override {
+    // Qt takes a name of blanks as typed and saves "  .png", a file no
+    // listing shows by name; it is refused as an empty name would be, and
+    // the dialog stays open for another.
+    if (const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      const QString name = edit->text().section(u'/', -1);
+      if (!name.isEmpty() && name.trimmed().isEmpty()) {
+        neet::ShowDialog(this, TextureNameStr(0), neet::DT_EXCLAMATION, neet::DB_OK);
+        return;
+      }
+    }
     if (!fallback_.isEmpty()) {
       const QStringList suffixes = FilterSuffixes(SelectedFilter(*this));
       setDefaultSuffix(suffixes.isEmpty() ? fallback_ : suffixes.front());

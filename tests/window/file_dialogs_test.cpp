@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "engine/base/messages/messages_window.h"
 #include "platform/qt/qt_file_dialogs.h"
+#include "tests/shell/recording_services.h"
 #include "tests/support/fake_file_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -56,6 +58,35 @@ TEST(FileDialogs, SaveAddsTheExtensionAndReportsTheFilter) {
   ASSERT_TRUE(dialogs.SaveFile(nullptr, request, path));
   EXPECT_EQ(path, (dir.path() / "page.jpg").wstring());
   EXPECT_EQ(request.filterIndex, 2);
+}
+
+// A name of blanks would be saved as "  .png"; the dialog says the name
+// is not one and stays open, and the name typed next is saved.
+TEST(FileDialogs, SaveRefusesANameOfBlanks) {
+  RecordingServices services;
+  testing_support::TempDir dir;
+  platform::QtFileDialogs dialogs;
+  platform::FileSaveRequest request;
+  request.filter = L"PNG|*.png";
+  request.initialFolder = dir.path().wstring();
+  request.defaultExt = L"png";
+  bool stayedOpen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("   "));
+    QMetaObject::invokeMethod(dialog, "accept");
+    stayedOpen = dialog->isVisible();
+    edit->setText(QStringLiteral("page"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  std::wstring path;
+  ASSERT_TRUE(dialogs.SaveFile(nullptr, request, path));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(path, (dir.path() / "page.png").wstring());
+  EXPECT_EQ(services.messages, std::vector<std::wstring>{TextureNameStr(0)});
 }
 
 // The names the dialog's file list shows in its folder once it has read
