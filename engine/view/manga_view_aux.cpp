@@ -127,6 +127,27 @@ void RulerMarks(double origin, double pc, int n, bool mirror, int length,
   }
 }
 
+NRECT DrawRulerLabel(CTextRender& text, CTextSurface* surface, int centimetres, bool vertical, int x, int y,
+                     bool draw) {
+  text.SetBold(centimetres == 0);
+  const std::wstring label = std::to_wstring(std::abs(centimetres));
+  NRECT line;
+  text.DrawString(surface, label, x, y, &line, false);
+  if (!vertical || line.x + line.w <= CMangaViewAux::kRulerSize) {
+    if (draw) text.DrawString(surface, label, x, y, &line, true);
+    return line;
+  }
+  NRECT box;
+  int top = y;
+  for (const wchar_t c : label) {
+    NRECT cell;
+    text.DrawString(surface, std::wstring(1, c), x, top, &cell, draw);
+    box.Add(cell);
+    top = cell.y + cell.h;
+  }
+  return box;
+}
+
 CMangaViewAux::CMangaViewAux(CMangaView* owner)
     : view(owner),
       rulerH(std::make_unique<CImageViewWin32>(1, kRulerSize)),
@@ -493,13 +514,8 @@ void CMangaViewAux::PaintRuler(CImageViewWin32& ruler, bool vertical, double ori
   text.SetColor(ink);
   // Along the horizontal ruler a label takes its width, along the vertical
   // one (where it is written across) its height.
-  // A label tells the distance from the document's edge, on either side of
-  // it: no minus sign before the edge.
-  auto label = [](int centimetres) { return std::to_wstring(std::abs(centimetres)); };
   auto extent = [&](int centimetres) {
-    text.SetBold(centimetres == 0);
-    NRECT out;
-    text.DrawString(&surface, label(centimetres), 0, 0, &out, false);
+    const NRECT out = DrawRulerLabel(text, &surface, centimetres, vertical, 1, 0, false);
     return vertical ? out.h : out.w;
   };
   std::vector<TRulerTick> ticks;
@@ -510,12 +526,10 @@ void CMangaViewAux::PaintRuler(CImageViewWin32& ruler, bool vertical, double ori
     if (t.doubled) line(t.pos + 1, t.y0, t.pos + 1, 19, 255);
   }
   for (const auto& l : labels) {
-    text.SetBold(l.bold);
-    NRECT out;
     if (vertical)
-      text.DrawString(&surface, label(l.centimetres), 1, l.pos + 2, &out, true);
+      DrawRulerLabel(text, &surface, l.centimetres, true, 1, l.pos + 2, true);
     else
-      text.DrawString(&surface, label(l.centimetres), l.pos + 2, 1, &out, true);
+      DrawRulerLabel(text, &surface, l.centimetres, false, l.pos + 2, 1, true);
   }
   if (vertical)
     DrawLine<CImage32>(&ruler, 0, pointer, kRulerSize, pointer, marker, 128);

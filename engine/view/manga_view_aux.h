@@ -31,6 +31,8 @@ class CMangaAlign;
 class CMangaView;
 class CMangaLayer;
 class CMangaVector;
+class CTextRender;
+class CTextSurface;
 
 // A one-pixel line of the first colour, then the same line in the second
 // colour shifted by one pixel: down when the segment runs more horizontally
@@ -73,6 +75,15 @@ struct TRulerLabel {
 void RulerMarks(double origin, double pc, int n, bool mirror, int length,
                 const std::function<int(int centimetres)>& labelExtent, std::vector<TRulerTick>& ticks,
                 std::vector<TRulerLabel>& labels);
+
+// Draws (or with draw false only measures) a ruler label, the distance
+// from the document's edge without a sign, from (x, y) and returns the box
+// it covers. Along the horizontal ruler it is one line. The vertical ruler
+// is written across its narrow width: a label too wide for that (a fourth
+// digit) goes one character under another instead of being cut at the
+// ruler's edge.
+NRECT DrawRulerLabel(CTextRender& text, CTextSurface* surface, int centimetres, bool vertical, int x, int y,
+                     bool draw);
 
 class CMangaViewAux {
  public:

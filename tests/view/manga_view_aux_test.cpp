@@ -14,6 +14,8 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/document/manga_vector.h"
+#include "engine/document/text/text_render.h"
+#include "engine/document/text/text_surface.h"
 #include "engine/view/manga_view_event.h"
 #include "tests/view/golden_picture.h"
 #include "tests/view/view_document_fixture.h"
@@ -345,6 +347,31 @@ TEST(RulerTest, LabelsNeverRepeatOrRunIntoEachOther) {
         }
       }
     }
+  }
+}
+
+// Labels are measured in the ruler's own font. Across the 20-pixel vertical
+// ruler a label of four or five digits (a canvas over 10 m) would run past
+// its edge; it stands one digit under another instead, and every label
+// still reads its whole number along the horizontal ruler.
+TEST(RulerTest, LabelsReadWholeOnBothRulers) {
+  CImage32 image(200, 200);
+  CTextSurface32 surface(&image);
+  CTextRender text;
+  text.SetCharSize(12);
+  int threeDigitHeight = 0;
+  for (const int cm : {0, 7, 35, 300, -999, 1000, 1150, -3276, 32760}) {
+    SCOPED_TRACE(cm);
+    const NRECT across = DrawRulerLabel(text, &surface, cm, true, 1, 0, false);
+    EXPECT_GE(across.x, 0);
+    EXPECT_LE(across.x + across.w, CMangaViewAux::kRulerSize);
+    const NRECT along = DrawRulerLabel(text, &surface, cm, false, 0, 1, false);
+    NRECT line;
+    text.SetBold(cm == 0);
+    text.DrawString(&surface, std::to_wstring(std::abs(cm)), 0, 1, &line, false);
+    EXPECT_TRUE(along.Same(line)) << "one line along the horizontal ruler";
+    if (cm == -999) threeDigitHeight = across.h;
+    if (std::abs(cm) >= 1000) EXPECT_GT(across.h, threeDigitHeight) << "written downward";
   }
 }
 
