@@ -27,6 +27,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -451,11 +453,15 @@ void TMDIChild::SetIfChanged(QLabel* label, const Text& text) {
 // there, the size panels give way from the right, the resolution first and
 // the zoom last, for as long as the text needs their room; they come back
 // as soon as it fits beside them. The bar keeps its one line, so the canvas
-// keeps its height.
+// keeps its height; a text too wide for the whole bar (a measurement across
+// a huge canvas in a window of its first size) is set a little smaller,
+// down to three quarters of the bar's size, rather than cut.
 void TMDIChild::FitStatusPanels() {
   QLabel* last = StatusPanel[kStatusPanels - 1];
   QLayout* layout = StatusBar->layout();
   const bool measurable = layout && StatusBar->isVisible();
+  const QFont base = StatusPanel[0]->font();
+  if (last->font() != base) last->setFont(base);
   const int need = last->fontMetrics().horizontalAdvance(last->text());
   for (int shown = kStatusPanels - 1; shown >= 0; --shown) {
     for (int i = 0; i < kStatusPanels - 1; ++i) StatusPanel[i]->setVisible(i < shown);
@@ -464,6 +470,15 @@ void TMDIChild::FitStatusPanels() {
     layout->activate();
     if (last->contentsRect().width() >= need) return;
   }
+  const int room = last->contentsRect().width();
+  QFont smaller = base;
+  const qreal size = base.pointSizeF();
+  if (size <= 0) return;  // a face sized in pixels keeps its size
+  for (qreal step = size - 0.5; step >= size * 0.75; step -= 0.5) {
+    smaller.setPointSizeF(step);
+    if (QFontMetrics(smaller).horizontalAdvance(last->text()) <= room) break;
+  }
+  last->setFont(smaller);
 }
 
 void TMDIChild::UpdateCaption() {

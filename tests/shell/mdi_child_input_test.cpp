@@ -1357,6 +1357,7 @@ TEST_F(MdiChildInputTest, StatusTextsOfDragsReadWholeAtTheFirstSize) {
       {"rectangle selection", [] { neet::MangaTool().SetSelectRect(); }, {12345, 18765}, {29876, 10123}},
       {"ellipse selection", [] { neet::MangaTool().SetSelectEllipse(); }, {29876, 19876}, {12345, 10123}},
       {"move", [] { neet::MangaTool().SetMove(); }, {29876, 19876}, {10234, 10345}},
+      {"measure", [] { neet::MangaTool().SetViewRuler(); }, {12345, 18765}, {29876, 10123}},
   };
   const auto checkPanels = [&](const char* when) {
     QApplication::processEvents();
@@ -1391,5 +1392,8 @@ TEST_F(MdiChildInputTest, StatusTextsOfDragsReadWholeAtTheFirstSize) {
   neet::MangaTool().SetBrushNormal();
   Mouse(QEvent::MouseMove, At(5, 5), Qt::NoButton);
   checkPanels("back");
-  for (QLabel* panel : child->StatusPanel) EXPECT_TRUE(panel->isVisible()) << panel->text().toStdString();
+  for (QLabel* panel : child->StatusPanel) {
+    EXPECT_TRUE(panel->isVisible()) << panel->text().toStdString();
+    EXPECT_EQ(panel->font(), child->StatusPanel[0]->font()) << "at the bar's own size again";
+  }
 }
