@@ -723,11 +723,9 @@ void TFormControl::UpdatePanel() {
   for (QFrame* panel : panels_) BeforeUpdatePanel(panel);
   const neet::CMangaTool& tool = neet::MangaTool();
   QFrame* panel = panelNone_;
-  int extra = 0;
   if (tool.IsBrush()) {
     panelBrushType_->setEnabled(true);
     panelBrushType_->show();
-    extra = panelBrushType_->height();
     panel = tool.IsBrushStamp() ? panelStamp_ : tool.IsBrushErase() ? panelErase_ : tool.IsBrushDot() ? panelDot_ : panelBrush_;
   } else if (tool.IsFill()) {
     panel = tool.IsFillBucket() ? panelBucket_ : panelFill_;
@@ -746,9 +744,21 @@ void TFormControl::UpdatePanel() {
   } else if (tool.IsText()) {
     panel = panelText_;
   }
-  setFixedSize(panel->width(), panel->height() + kHeader + extra);
+  setFixedSize(SizeFor(panel));
   panel->setEnabled(true);
   panel->show();
+}
+
+QSize TFormControl::SizeFor(const QFrame* panel) const {
+  const bool brush = panel == panelStamp_ || panel == panelErase_ || panel == panelDot_ || panel == panelBrush_;
+  return QSize(panel->width(), panel->height() + kHeader + (brush ? panelBrushType_->height() : 0));
+}
+
+QSize TFormControl::TallestSize() const {
+  QSize tallest;
+  for (const QFrame* panel : panels_)
+    if (panel != panelBrushType_) tallest = tallest.expandedTo(SizeFor(panel));
+  return tallest;
 }
 
 void TFormControl::EnableDisable() {

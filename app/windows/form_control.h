@@ -73,7 +73,11 @@ class TFormControl : public platform::ToolWindow {
   void InitWindowPos();
 
   void UpdateTimer();
+  // Shows the current tool's panel and takes its size.
   void UpdatePanel();
+  // The size the tallest panel of any tool gives the window: what sits
+  // below it by default stays clear whichever tool is chosen.
+  QSize TallestSize() const;
   void EnableDisable();
   void UpdateView();
   // Shows the tool window's framed icon of the current tool in the header.
@@ -133,6 +137,9 @@ class TFormControl : public platform::ToolWindow {
   void ConnectHandlers();
   QFrame* AddPanel(const char* name, int height, bool bevel);
   void BeforeUpdatePanel(QFrame* panel);
+  // The window's size while the panel shows (the brush panels under the
+  // brush-kind row).
+  QSize SizeFor(const QFrame* panel) const;
   // The resolution the fill width is converted at: the active document's,
   // 600 dpi without one.
   static int CurrentDpi();

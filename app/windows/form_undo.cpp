@@ -5,6 +5,8 @@
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_table.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -89,7 +91,10 @@ void TFormUndo::SaveConfig(neet::CConfigFile& store) const {
 void TFormUndo::InitWindowPos() {
   QRect anchor;
   if (FormControl) {
+    // Below the tool options at their tallest: a tool with a taller panel
+    // grows that window downward, and it would cover the strip.
     anchor = platform::OuterGeometry(FormControl);
+    anchor.setHeight(anchor.height() + std::max(0, FormControl->TallestSize().height() - FormControl->height()));
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     anchor = QRect(area.right() - 200, area.top(), 200, 100);

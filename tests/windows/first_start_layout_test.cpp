@@ -5,6 +5,7 @@
 // tool options, the undo window and the layer window do not cover one
 // another on a low screen, and keep their corner on a tall one.
 #include "engine/base/config_file.h"
+#include "engine/brush/manga_tool.h"
 #include "tests/windows/shell_fixture.h"
 
 #include "app/brushlayer/form_layer.h"
@@ -99,10 +100,23 @@ TEST(FirstStartLayout, RightColumnWindowsLeaveEachOthersControlsInReach) {
   const QRect c = platform::OuterGeometry(&control);
   const QRect u = platform::OuterGeometry(&undo);
   const QRect l = platform::OuterGeometry(&layer);
-  EXPECT_EQ(u.top(), c.bottom() + 1);
+  EXPECT_GT(u.top(), c.bottom());
   EXPECT_EQ(u.right(), c.right());
   EXPECT_FALSE(l.intersects(u)) << "the layer window hid Undo and Redo";
-  EXPECT_FALSE(l.intersects(c)) << "the layer window hid the tool options";
+  // The tool options grow with the panel of the chosen tool, and stay
+  // clear of the windows below them with every one.
+  using Tool = neet::CMangaTool;
+  for (void (Tool::*choose)() : {&Tool::SetBrushNormal, &Tool::SetBrushDot, &Tool::SetBrushStamp, &Tool::SetBrushEraser,
+                                 &Tool::SetFillRect, &Tool::SetFillBucket, &Tool::SetPath, &Tool::SetDiv,
+                                 &Tool::SetSelectRect, &Tool::SetSelectWand, &Tool::SetSelectPen, &Tool::SetMove,
+                                 &Tool::SetViewSpoit, &Tool::SetViewMove, &Tool::SetText, &Tool::SetGrad}) {
+    (neet::MangaTool().*choose)();
+    control.UpdatePanel();
+    const QRect grown = platform::OuterGeometry(&control);
+    EXPECT_FALSE(grown.intersects(u)) << "the tool options hid Undo and Redo at height " << grown.height();
+    EXPECT_FALSE(grown.intersects(l)) << "the tool options ran under the layer window at height " << grown.height();
+  }
+  neet::MangaTool().SetBrushNormal();
   // Its corner: the bottom right of the main window, above the status bar.
   EXPECT_GT(l.right(), screen.right() - 8);
   EXPECT_GT(l.bottom(), screen.bottom() - 8 - main.statusBar()->sizeHint().height());
