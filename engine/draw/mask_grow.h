@@ -25,8 +25,9 @@ namespace neet {
 // Plain 8-bit image; the callback is told the progress but cannot cancel.
 void Extend(CImage8* image, int n, ProgressCallback callback);
 
-// False when the callback cancelled (the image unchanged) or working
-// storage could not be had; true otherwise.
+// False when the callback cancelled or working storage (a buffer, or a tile
+// of the result) could not be had, the image unchanged either way; true
+// otherwise.
 bool Extend(CImageTile8* image, int n, ProgressCallback callback);
 bool Extend(CImageTile1* image, int n, ProgressCallback callback);
 bool Shrink(CImageTile8* image, int n, ProgressCallback callback);
