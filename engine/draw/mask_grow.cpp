@@ -185,9 +185,11 @@ bool RowPass(const T& src, T& dst, int n, ProgressCallback callback) {
 }
 
 // Columns, one strip of tile width at a time: dst (empty) receives the
-// window op along y of src.
+// window op along y of src. Each strip's tiles of src are released once the
+// strip is done (no later strip reads them), so the pass holds little more
+// than one image's tiles at any time.
 template <class Op, class T>
-bool ColumnPass(const T& src, T& dst, int n, ProgressCallback callback) {
+bool ColumnPass(T& src, T& dst, int n, ProgressCallback callback) {
   const int width = src.Width(), height = src.Height();
   std::vector<uint8_t> strip;
   for (int c = 0; c < src.TilesAcross(); ++c) {
@@ -203,29 +205,37 @@ bool ColumnPass(const T& src, T& dst, int n, ProgressCallback callback) {
       SlidingWindow<Op>(strip.data(), y1 - y0, n, kTile);
       for (int y = y0; y < y1; ++y)
         if (!WriteSpan(dst, y, x0, x1, strip.data() + size_t(y - y0) * kTile)) return false;
+      for (int r = first; r <= last; ++r) src.TileFree(c, r);
     }
     if (!CallbackPercent(callback, 50.0 + 50.0 * c / src.TilesAcross())) return false;
   }
   return true;
 }
 
-// Both passes into new images; the image is replaced only when both ran
-// whole, so a pass short of memory (a tile, or a line or strip buffer)
-// leaves it as it was.
+// Both passes from image into result (made here, of its size); false when
+// a pass was cancelled or fell short of memory (a tile, or a line or strip
+// buffer).
+template <class Op, class T>
+bool MorphInto(const T& image, T& result, int n, ProgressCallback callback) {
+  if (n <= 0) return result.Copy(image);
+  // A window wider than the image covers all of it wherever it stands.
+  n = std::min(n, std::max(image.Width(), image.Height()));
+  T rows;
+  if (!rows.Resize(image.Width(), image.Height()) || !result.Resize(image.Width(), image.Height())) return false;
+  try {
+    return RowPass<Op>(image, rows, n, callback) && ColumnPass<Op>(rows, result, n, callback);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// In place: the image is replaced only when both passes ran whole.
 template <class Op, class T>
 bool Morph(T* image, int n, ProgressCallback callback) {
   if (!image) return false;
   if (n <= 0) return true;
-  // A window wider than the image covers all of it wherever it stands.
-  n = std::min(n, std::max(image->Width(), image->Height()));
-  T rows, result;
-  if (!rows.Resize(image->Width(), image->Height()) || !result.Resize(image->Width(), image->Height())) return false;
-  try {
-    if (!RowPass<Op>(*image, rows, n, callback)) return false;
-    if (!ColumnPass<Op>(rows, result, n, callback)) return false;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  T result;
+  if (!MorphInto<Op>(*image, result, n, callback)) return false;
   *image = std::move(result);
   return true;
 }
@@ -262,5 +272,11 @@ bool Extend(CImageTile8* image, int n, ProgressCallback callback) { return Morph
 bool Extend(CImageTile1* image, int n, ProgressCallback callback) { return Morph<MaxOp>(image, n, callback); }
 bool Shrink(CImageTile8* image, int n, ProgressCallback callback) { return Morph<MinOp>(image, n, callback); }
 bool Shrink(CImageTile1* image, int n, ProgressCallback callback) { return Morph<MinOp>(image, n, callback); }
+bool Extend(const CImageTile8& source, CImageTile8* result, int n, ProgressCallback callback) {
+  return result && MorphInto<MaxOp>(source, *result, n, callback);
+}
+bool Shrink(const CImageTile8& source, CImageTile8* result, int n, ProgressCallback callback) {
+  return result && MorphInto<MinOp>(source, *result, n, callback);
+}
 
 }  // namespace neet

@@ -32,5 +32,10 @@ bool Extend(CImageTile8* image, int n, ProgressCallback callback);
 bool Extend(CImageTile1* image, int n, ProgressCallback callback);
 bool Shrink(CImageTile8* image, int n, ProgressCallback callback);
 bool Shrink(CImageTile1* image, int n, ProgressCallback callback);
+// The same from a source into a result of its size, the source unchanged:
+// for a caller that keeps the source until it takes the result, without a
+// copy of its own. False as above (the result then holds nothing useful).
+bool Extend(const CImageTile8& source, CImageTile8* result, int n, ProgressCallback callback);
+bool Shrink(const CImageTile8& source, CImageTile8* result, int n, ProgressCallback callback);
 
 }  // namespace neet

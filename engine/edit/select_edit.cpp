@@ -128,17 +128,16 @@ using select_detail::SelectEdit;
 
 namespace {
 
-// Runs a filter on a copy of the mask and, when it finishes, records the
-// old mask and takes the result: a cancelled filter leaves no undo step,
-// and one that ran out of memory says so.
+// Runs a filter from the mask into a new image and, when it finishes,
+// records the old mask and takes the result: a cancelled filter leaves no
+// undo step, and one that ran out of memory says so.
 template <class Filter>
 void FilterMask(EditHub* hub, const char* name, ProgressCallback progress, Filter filter) {
   SelectEdit edit;
   if (!Begin(hub, edit)) return;
   CEventLockScope lock;
   CImageTile8 work;
-  if (!work.Copy(*edit.mask)) return edit.NoMemory();
-  if (!filter(work)) {
+  if (!filter(*edit.mask, work)) {
     if (!select_detail::StopAsked(progress)) edit.NoMemory();
     return;
   }
@@ -295,19 +294,23 @@ void EventSelectInverse(EditHub* hub) {
 }
 
 void EventSelectExtend(EditHub* hub, int pixels, ProgressCallback progress) {
-  FilterMask(hub, "Select (Extend)", progress, [&](CImageTile8& m) { return Extend(&m, pixels, progress); });
+  FilterMask(hub, "Select (Extend)", progress,
+             [&](const CImageTile8& mask, CImageTile8& out) { return Extend(mask, &out, pixels, progress); });
 }
 
 void EventSelectShrink(EditHub* hub, int pixels, ProgressCallback progress) {
-  FilterMask(hub, "Select (Shrink)", progress, [&](CImageTile8& m) { return Shrink(&m, pixels, progress); });
+  FilterMask(hub, "Select (Shrink)", progress,
+             [&](const CImageTile8& mask, CImageTile8& out) { return Shrink(mask, &out, pixels, progress); });
 }
 
 void EventSelectGauss(EditHub* hub, int radius, ProgressCallback progress) {
-  FilterMask(hub, "Select (Gauss)", progress, [&](CImageTile8& m) {
+  FilterMask(hub, "Select (Gauss)", progress, [&](const CImageTile8& mask, CImageTile8& out) {
+    // The blur works in place.
+    if (!out.Copy(mask)) return false;
     CFilterInfo info;
     info.callback = progress;
-    info.rect = NRECT(0, 0, m.Width(), m.Height());
-    return GaussBlur(&info, &m, double(radius));
+    info.rect = NRECT(0, 0, out.Width(), out.Height());
+    return GaussBlur(&info, &out, double(radius));
   });
 }
 
