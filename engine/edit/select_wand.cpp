@@ -118,7 +118,7 @@ void EventSelectWand(EditHub* hub, int x, int y, TSelectOp op, int extension, Pr
   DisableCancelProgress();
   if (options.wandAA) {
     const NRECT area = found.AllocatedRect();
-    FilterAA(&found, &area);
+    if (!FilterAA(&found, &area)) return edit.NoMemory();
   }
   NRECT u = found.AllocatedRect();
   u.x += ox;

@@ -7,6 +7,7 @@
 #include "engine/draw/blur_gaussian.h"
 #include "engine/draw/filter_info.h"
 #include "engine/draw/mask_grow.h"
+#include "engine/draw/mask_grow_antialias.h"
 #include "tests/support/allocation_probe.h"
 
 namespace neet {
@@ -87,6 +88,20 @@ TEST(MaskFiltersWithoutMemory, EachAllocationRefusedGivesTheWholeResultOrFails) 
   {
     SCOPED_TRACE("shrink, 1-bit");
     EachRefusal(Disc<CImageTile1>(), [](CImageTile1& m) { return Shrink(&m, 7, nullptr); }, true);
+  }
+  {
+    SCOPED_TRACE("edge anti-aliasing");
+    CImageTile8 hard = Disc<CImageTile8>();
+    for (int y = 0; y < hard.Height(); ++y)
+      for (int x = 0; x < hard.Width(); ++x)
+        if (hard.PixelGet(x, y).v) hard.PixelSet(x, y, TBpp8(255));
+    EachRefusal(
+        hard,
+        [](CImageTile8& m) {
+          const NRECT area = m.AllocatedRect();
+          return FilterAA(&m, &area);
+        },
+        false);
   }
   {
     SCOPED_TRACE("Gauss blur, 8-bit");

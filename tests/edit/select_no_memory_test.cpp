@@ -109,6 +109,11 @@ TEST(SelectionWithoutMemory, EachAllocationRefusedTakesWholeOrSaysWhy) {
       {"wand", [](FakeEditHub& h) { EventSelectWand(&h, 20, 20, selectOpNew, 0, nullptr); }},
       {"wand added", [](FakeEditHub& h) { EventSelectWand(&h, 20, 20, selectOpAdd, 0, nullptr); }},
       {"wand grown", [](FakeEditHub& h) { EventSelectWand(&h, 20, 20, selectOpNew, 20, nullptr); }},
+      {"wand anti-aliased",
+       [](FakeEditHub& h) {
+         h.control.wandAA = true;
+         EventSelectWand(&h, 20, 20, selectOpNew, 0, nullptr);
+       }},
       {"expand", [](FakeEditHub& h) { EventSelectExtend(&h, 40, nullptr); }},
       {"contract", [](FakeEditHub& h) { EventSelectShrink(&h, 6, nullptr); }},
       {"blur", [](FakeEditHub& h) { EventSelectGauss(&h, 5, nullptr); }},
