@@ -361,7 +361,8 @@ std::vector<Acc> LineWeights(const GaussKernel& k, int n) {
 }
 
 // Writes pixel j of a strip row where used[j] is set, creating the tile only
-// for a non-zero value.
+// for a non-zero value. A tile that cannot be had fails the blur (it would
+// leave a hole in the result).
 template <class Tile>
 void WriteStripRow(Tile& dst, int x, int y, int width, const uint8_t* used, const typename Tile::PixelType* in) {
   using Ch = GaussChannels<typename Tile::PixelType>;
@@ -376,7 +377,7 @@ void WriteStripRow(Tile& dst, int x, int y, int width, const uint8_t* used, cons
     if (!out) {
       if (Ch::IsZero(in[j])) continue;
       tile = dst.TileAllocNC(x >> 7, y >> 7);
-      if (!tile) return;
+      if (!tile) throw std::bad_alloc();
       out = tile->PixelAddressNC(x & 127, y & 127);
     }
     out[j] = in[j];
@@ -423,7 +424,7 @@ void RowsPlain(const CFilterInfo* info, Tile& src, Tile& dst, const GaussKernel&
     if (!RowHasContent(src, a.x0, y, n)) continue;
     ReadTileSpan(src, a.x0, y, n, raw.data() + r);
     blur.Row(raw.data(), n, r, r + n, weights.data(), result.data());
-    WriteTileSpan(dst, a.x0, y, n, result.data());
+    if (!WriteTileSpan(dst, a.x0, y, n, result.data())) throw std::bad_alloc();
     ReportLine<P>(info, false, y, info->rect.y, info->rect.h, ++done, a.y1 - a.y0);
   }
 }
@@ -665,7 +666,7 @@ void RowsMasked(const CFilterInfo* info, Tile& src, Tile& dst, const GaussKernel
     FilterMaskSpan(info, a.x0, y, n, mask.data());
     ReadTileSpan(dst, a.x0, y, n, out.data());
     MaskedLine(k, n, row.data(), mask.data(), row.data(), out.data());
-    WriteTileSpan(dst, a.x0, y, n, out.data());
+    if (!WriteTileSpan(dst, a.x0, y, n, out.data())) throw std::bad_alloc();
     ReportLine<P>(info, false, y, info->rect.y, info->rect.h, ++done, a.y1 - a.y0);
   }
 }
@@ -705,7 +706,7 @@ void ColumnsMasked(const CFilterInfo* info, Tile& src, Tile& dst, const GaussKer
     if (!any) continue;
     for (int y = a.y0; y < a.y1; ++y) {
       for (int j = 0; j < sw; ++j) segment[j] = out[size_t(j) * n + (y - a.y0)];
-      WriteTileSpan(dst, sx0, y, sw, segment.data());
+      if (!WriteTileSpan(dst, sx0, y, sw, segment.data())) throw std::bad_alloc();
     }
     ReportLine<P>(info, true, sx0 + sw - 1, info->rect.x, info->rect.w, done, a.x1 - a.x0);
   }
@@ -713,8 +714,8 @@ void ColumnsMasked(const CFilterInfo* info, Tile& src, Tile& dst, const GaussKer
 
 // Plain passes sum in 32 bits unless the largest possible sum reaches 2^31.
 template <class Tile>
-void PassX(const CFilterInfo* info, Tile* src, Tile* dst, double sigma) {
-  FilterGuard([&] {
+bool PassX(const CFilterInfo* info, Tile* src, Tile* dst, double sigma) {
+  return FilterGuard([&] {
     if (!info || !src || !dst) return;
     const PassArea a = AreaOf(info, *src);
     if (a.Empty()) return;
@@ -730,8 +731,8 @@ void PassX(const CFilterInfo* info, Tile* src, Tile* dst, double sigma) {
 }
 
 template <class Tile>
-void PassY(const CFilterInfo* info, Tile* src, Tile* dst, double sigma) {
-  FilterGuard([&] {
+bool PassY(const CFilterInfo* info, Tile* src, Tile* dst, double sigma) {
+  return FilterGuard([&] {
     if (!info || !src || !dst) return;
     const PassArea a = AreaOf(info, *src);
     if (a.Empty()) return;
@@ -742,7 +743,7 @@ void PassY(const CFilterInfo* info, Tile* src, Tile* dst, double sigma) {
     std::unique_ptr<Tile> copy;
     if (src == dst && !info->mask) {
       copy = std::make_unique<Tile>();
-      if (!copy->Copy(*src)) return;
+      if (!copy->Copy(*src)) throw std::bad_alloc();
       src = copy.get();
     }
     if (info->mask)
@@ -755,8 +756,8 @@ void PassY(const CFilterInfo* info, Tile* src, Tile* dst, double sigma) {
 }
 
 template <class Tile>
-void Blur(const CFilterInfo* info, Tile* image, double sigma) {
-  FilterGuard([&] {
+bool Blur(const CFilterInfo* info, Tile* image, double sigma) {
+  return FilterGuard([&] {
     if (!info || !image) return;
     if (!info->mask) {
       const PassArea a = AreaOf(info, *image);
@@ -771,9 +772,8 @@ void Blur(const CFilterInfo* info, Tile* image, double sigma) {
       return;
     }
     auto temp = std::make_unique<Tile>();
-    if (!temp->Resize(image->Width(), image->Height()) || !temp->Copy(*image)) return;
-    PassX(info, image, temp.get(), sigma);
-    PassY(info, temp.get(), image, sigma);
+    if (!temp->Resize(image->Width(), image->Height()) || !temp->Copy(*image)) throw std::bad_alloc();
+    if (!PassX(info, image, temp.get(), sigma) || !PassY(info, temp.get(), image, sigma)) throw std::bad_alloc();
     image->Optimize(&info->rect);
   });
 }
@@ -782,32 +782,44 @@ double SigmaOfRadius(int radius) { return radius <= 0 ? 0.0 : (radius + 0.5) / 3
 
 }  // namespace
 
-void GaussBlur(const CFilterInfo* info, CImageTile32* image, double sigma) { Blur(info, image, sigma); }
-void GaussBlur(const CFilterInfo* info, CImageTile8* image, double sigma) { Blur(info, image, sigma); }
-void GaussBlurX(const CFilterInfo* info, CImageTile32* s, CImageTile32* d, double sigma) { PassX(info, s, d, sigma); }
-void GaussBlurX(const CFilterInfo* info, CImageTile8* s, CImageTile8* d, double sigma) { PassX(info, s, d, sigma); }
-void GaussBlurY(const CFilterInfo* info, CImageTile32* s, CImageTile32* d, double sigma) { PassY(info, s, d, sigma); }
-void GaussBlurY(const CFilterInfo* info, CImageTile8* s, CImageTile8* d, double sigma) { PassY(info, s, d, sigma); }
+bool GaussBlur(const CFilterInfo* info, CImageTile32* image, double sigma) { return Blur(info, image, sigma); }
+bool GaussBlur(const CFilterInfo* info, CImageTile8* image, double sigma) { return Blur(info, image, sigma); }
+bool GaussBlurX(const CFilterInfo* info, CImageTile32* s, CImageTile32* d, double sigma) {
+  return PassX(info, s, d, sigma);
+}
+bool GaussBlurX(const CFilterInfo* info, CImageTile8* s, CImageTile8* d, double sigma) {
+  return PassX(info, s, d, sigma);
+}
+bool GaussBlurY(const CFilterInfo* info, CImageTile32* s, CImageTile32* d, double sigma) {
+  return PassY(info, s, d, sigma);
+}
+bool GaussBlurY(const CFilterInfo* info, CImageTile8* s, CImageTile8* d, double sigma) {
+  return PassY(info, s, d, sigma);
+}
 
-void GaussBlurAuto(const CFilterInfo* info, CImageTile32* image, double sigma) { Blur(info, image, sigma); }
-void GaussBlurAuto(const CFilterInfo* info, CImageTile8* image, double sigma) { Blur(info, image, sigma); }
-void GaussBlurXAuto(const CFilterInfo* info, CImageTile32* s, CImageTile32* d, double sigma) {
-  PassX(info, s, d, sigma);
+bool GaussBlurAuto(const CFilterInfo* info, CImageTile32* image, double sigma) { return Blur(info, image, sigma); }
+bool GaussBlurAuto(const CFilterInfo* info, CImageTile8* image, double sigma) { return Blur(info, image, sigma); }
+bool GaussBlurXAuto(const CFilterInfo* info, CImageTile32* s, CImageTile32* d, double sigma) {
+  return PassX(info, s, d, sigma);
 }
-void GaussBlurXAuto(const CFilterInfo* info, CImageTile8* s, CImageTile8* d, double sigma) { PassX(info, s, d, sigma); }
-void GaussBlurYAuto(const CFilterInfo* info, CImageTile32* s, CImageTile32* d, double sigma) {
-  PassY(info, s, d, sigma);
+bool GaussBlurXAuto(const CFilterInfo* info, CImageTile8* s, CImageTile8* d, double sigma) {
+  return PassX(info, s, d, sigma);
 }
-void GaussBlurYAuto(const CFilterInfo* info, CImageTile8* s, CImageTile8* d, double sigma) { PassY(info, s, d, sigma); }
+bool GaussBlurYAuto(const CFilterInfo* info, CImageTile32* s, CImageTile32* d, double sigma) {
+  return PassY(info, s, d, sigma);
+}
+bool GaussBlurYAuto(const CFilterInfo* info, CImageTile8* s, CImageTile8* d, double sigma) {
+  return PassY(info, s, d, sigma);
+}
 
-void GaussBlur_Fast(const CFilterInfo* info, CImageTile32* image, int radius) {
-  Blur(info, image, SigmaOfRadius(radius));
+bool GaussBlur_Fast(const CFilterInfo* info, CImageTile32* image, int radius) {
+  return Blur(info, image, SigmaOfRadius(radius));
 }
-void GaussBlurX_Fast(const CFilterInfo* info, CImageTile32* s, CImageTile32* d, int radius) {
-  PassX(info, s, d, SigmaOfRadius(radius));
+bool GaussBlurX_Fast(const CFilterInfo* info, CImageTile32* s, CImageTile32* d, int radius) {
+  return PassX(info, s, d, SigmaOfRadius(radius));
 }
-void GaussBlurY_Fast(const CFilterInfo* info, CImageTile32* s, CImageTile32* d, int radius) {
-  PassY(info, s, d, SigmaOfRadius(radius));
+bool GaussBlurY_Fast(const CFilterInfo* info, CImageTile32* s, CImageTile32* d, int radius) {
+  return PassY(info, s, d, SigmaOfRadius(radius));
 }
 
 }  // namespace neet

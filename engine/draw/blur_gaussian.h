@@ -33,26 +33,30 @@ namespace neet {
 
 // Blurs info->rect of the image in place; afterwards tiles in rect that hold
 // nothing (32-bit: every alpha 0; 8-bit: every value 0) are freed.
-void GaussBlur(const CFilterInfo* info, CImageTile32* image, double sigma);
-void GaussBlur(const CFilterInfo* info, CImageTile8* image, double sigma);
+//
+// Every form returns true; false only when memory ran out (a working
+// buffer, the temporary image or a tile of the result), the image then
+// possibly blurred in part.
+bool GaussBlur(const CFilterInfo* info, CImageTile32* image, double sigma);
+bool GaussBlur(const CFilterInfo* info, CImageTile8* image, double sigma);
 // The two passes, from source into destination (the same image is allowed).
-void GaussBlurX(const CFilterInfo* info, CImageTile32* source, CImageTile32* destination, double sigma);
-void GaussBlurX(const CFilterInfo* info, CImageTile8* source, CImageTile8* destination, double sigma);
-void GaussBlurY(const CFilterInfo* info, CImageTile32* source, CImageTile32* destination, double sigma);
-void GaussBlurY(const CFilterInfo* info, CImageTile8* source, CImageTile8* destination, double sigma);
+bool GaussBlurX(const CFilterInfo* info, CImageTile32* source, CImageTile32* destination, double sigma);
+bool GaussBlurX(const CFilterInfo* info, CImageTile8* source, CImageTile8* destination, double sigma);
+bool GaussBlurY(const CFilterInfo* info, CImageTile32* source, CImageTile32* destination, double sigma);
+bool GaussBlurY(const CFilterInfo* info, CImageTile8* source, CImageTile8* destination, double sigma);
 
 // The same operations under the names the developer facade uses.
-void GaussBlurAuto(const CFilterInfo* info, CImageTile32* image, double sigma);
-void GaussBlurAuto(const CFilterInfo* info, CImageTile8* image, double sigma);
-void GaussBlurXAuto(const CFilterInfo* info, CImageTile32* source, CImageTile32* destination, double sigma);
-void GaussBlurXAuto(const CFilterInfo* info, CImageTile8* source, CImageTile8* destination, double sigma);
-void GaussBlurYAuto(const CFilterInfo* info, CImageTile32* source, CImageTile32* destination, double sigma);
-void GaussBlurYAuto(const CFilterInfo* info, CImageTile8* source, CImageTile8* destination, double sigma);
+bool GaussBlurAuto(const CFilterInfo* info, CImageTile32* image, double sigma);
+bool GaussBlurAuto(const CFilterInfo* info, CImageTile8* image, double sigma);
+bool GaussBlurXAuto(const CFilterInfo* info, CImageTile32* source, CImageTile32* destination, double sigma);
+bool GaussBlurXAuto(const CFilterInfo* info, CImageTile8* source, CImageTile8* destination, double sigma);
+bool GaussBlurYAuto(const CFilterInfo* info, CImageTile32* source, CImageTile32* destination, double sigma);
+bool GaussBlurYAuto(const CFilterInfo* info, CImageTile8* source, CImageTile8* destination, double sigma);
 
 // The blur by kernel radius instead of sigma: the Gaussian whose radius
 // floor(3 sigma) is `radius` (sigma = (radius + 0.5) / 3).
-void GaussBlur_Fast(const CFilterInfo* info, CImageTile32* image, int radius);
-void GaussBlurX_Fast(const CFilterInfo* info, CImageTile32* source, CImageTile32* destination, int radius);
-void GaussBlurY_Fast(const CFilterInfo* info, CImageTile32* source, CImageTile32* destination, int radius);
+bool GaussBlur_Fast(const CFilterInfo* info, CImageTile32* image, int radius);
+bool GaussBlurX_Fast(const CFilterInfo* info, CImageTile32* source, CImageTile32* destination, int radius);
+bool GaussBlurY_Fast(const CFilterInfo* info, CImageTile32* source, CImageTile32* destination, int radius);
 
 }  // namespace neet

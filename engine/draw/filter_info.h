@@ -78,11 +78,13 @@ void ReadTileSpan(const Tile& image, int x, int y, int n, typename Tile::PixelTy
 // Writes pixels x .. x + n − 1 of row y (the part inside the image) from in,
 // one tile segment at a time; a segment of zero pixels is written only into
 // an existing tile. Pixels a caller means to leave alone must hold the
-// image's own values.
+// image's own values. False when a segment with content found no memory
+// for its tile (that segment is left out).
 template <class Tile>
-void WriteTileSpan(Tile& image, int x, int y, int n, const typename Tile::PixelType* in) {
+bool WriteTileSpan(Tile& image, int x, int y, int n, const typename Tile::PixelType* in) {
   using P = typename Tile::PixelType;
-  if (n <= 0 || unsigned(y) >= unsigned(image.Height())) return;
+  if (n <= 0 || unsigned(y) >= unsigned(image.Height())) return true;
+  bool stored = true;
   const int first = std::max(x, 0);
   const int last = int(std::min<long long>(static_cast<long long>(x) + n, image.Width()));
   for (int px = first; px < last;) {
@@ -90,11 +92,14 @@ void WriteTileSpan(Tile& image, int x, int y, int n, const typename Tile::PixelT
     const size_t bytes = sizeof(P) * size_t(end - px);
     const P* from = in + (px - x);
     auto* tile = image.TileGet(px >> 7, y >> 7);
-    if (!tile && tile_detail::AnyNonZero(reinterpret_cast<const uint8_t*>(from), bytes))
+    if (!tile && tile_detail::AnyNonZero(reinterpret_cast<const uint8_t*>(from), bytes)) {
       tile = image.TileAllocNC(px >> 7, y >> 7);
+      stored = stored && tile;
+    }
     if (tile) std::memcpy(static_cast<void*>(tile->PixelAddressNC(px & 127, y & 127)), from, bytes);
     px = end;
   }
+  return stored;
 }
 
 // The mask values of image pixels x .. x + count − 1 of row y into out; 255

@@ -175,8 +175,9 @@ class CRowSourceMatcher {
 // Two bit planes per row of the area, `words` words each: "open" (the pixel
 // has the seed's value and is not yet in the region) and "filled" (it is in
 // the region). Rows are built on first use, each exactly once. The mask is
-// written from the filled plane when the walk is done, so a fill that cannot
-// finish leaves the mask as it was.
+// written from the filled plane when the walk is done, so a walk that cannot
+// finish leaves the mask as it was (a mask tile that cannot be had fails the
+// writing itself).
 template <class Matcher>
 class CFillArea {
  public:
@@ -257,7 +258,8 @@ void CFillArea<Matcher>::WriteMask(CImageTile8& mask, uint8_t value) const {
       const uint64_t half1 = 2 * c + 1 < m_words ? filled[2 * c + 1] : 0;
       if (!half0 && !half1) continue;
       CImage8* tile = mask.TileAllocNC(c, y >> kTileShift);
-      if (!tile) continue;
+      // A region with a hole would be taken for the whole: the fill fails.
+      if (!tile) throw std::bad_alloc();
       uint8_t* row = &tile->PixelAddressNC(0, y & kTileMask)->v;
       for (int half = 0; half < 2; ++half) {
         const uint64_t word = half ? half1 : half0;

@@ -17,8 +17,10 @@
 //
 // Result: false, with the mask untouched, when the value is 0, the mask is
 // smaller than the source, the seed lies outside the source or outside the
-// limit rectangle, or (fast variant) the seed's row is missing; true
-// otherwise, also when nothing was marked (a seed on a marked pixel).
+// limit rectangle, or (fast variant) the seed's row is missing; false too
+// when memory runs out (working bits, or a tile of the mask: the mask may
+// then hold part of the region); true otherwise, also when nothing was
+// marked (a seed on a marked pixel).
 //
 // Cost: the source is read one row at a time (each row at most once), the
 // region is walked in horizontal runs, and the pending seeds grow with the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -97,35 +98,41 @@ void ReadSpan(const CImageTile1& img, int y, int x0, int x1, uint8_t* out) {
 }
 
 // Writes pixels x0 .. x1 − 1 of row y into an image that holds 0 there;
-// segments without a non-zero byte create no tile.
-void WriteSpan(CImageTile8& img, int y, int x0, int x1, const uint8_t* in) {
+// segments without a non-zero byte create no tile. False when a tile that
+// content needs cannot be had: the result would have a hole.
+bool WriteSpan(CImageTile8& img, int y, int x0, int x1, const uint8_t* in) {
   for (int x = x0; x < x1;) {
     const int c = x >> kTileShift;
     const int end = std::min(x1, (c + 1) << kTileShift);
     const uint8_t* src = in + (x - x0);
-    if (tile_detail::AnyNonZero(src, size_t(end - x)))
-      if (CImage8* tile = img.TileAllocNC(c, y >> kTileShift))
-        std::memcpy(tile->PixelAddressNC(x & (kTile - 1), y & (kTile - 1)), src, size_t(end - x));
+    if (tile_detail::AnyNonZero(src, size_t(end - x))) {
+      CImage8* tile = img.TileAllocNC(c, y >> kTileShift);
+      if (!tile) return false;
+      std::memcpy(tile->PixelAddressNC(x & (kTile - 1), y & (kTile - 1)), src, size_t(end - x));
+    }
     x = end;
   }
+  return true;
 }
 
-void WriteSpan(CImageTile1& img, int y, int x0, int x1, const uint8_t* in) {
+bool WriteSpan(CImageTile1& img, int y, int x0, int x1, const uint8_t* in) {
   for (int x = x0; x < x1;) {
     const int c = x >> kTileShift;
     const int end = std::min(x1, (c + 1) << kTileShift);
     const uint8_t* src = in + (x - x0);
-    if (tile_detail::AnyNonZero(src, size_t(end - x)))
-      if (CImage1* tile = img.TileAllocNC(c, y >> kTileShift)) {
-        TBpp1* row = tile->PixelAddressY(y & (kTile - 1));
-        for (int i = x; i < end; ++i)
-          if (in[i - x0]) {
-            const int lx = i & (kTile - 1);
-            row[lx >> 3].v = uint8_t(row[lx >> 3].v | 1u << (lx & 7));
-          }
-      }
+    if (tile_detail::AnyNonZero(src, size_t(end - x))) {
+      CImage1* tile = img.TileAllocNC(c, y >> kTileShift);
+      if (!tile) return false;
+      TBpp1* row = tile->PixelAddressY(y & (kTile - 1));
+      for (int i = x; i < end; ++i)
+        if (in[i - x0]) {
+          const int lx = i & (kTile - 1);
+          row[lx >> 3].v = uint8_t(row[lx >> 3].v | 1u << (lx & 7));
+        }
+    }
     x = end;
   }
+  return true;
 }
 
 // First and last index of an existing tile in a tile row (byColumn false) or
@@ -152,7 +159,8 @@ void OutputRange(int first, int last, int n, int size, int& from, int& to) {
   to = std::min(size, ((last + 1) << kTileShift) + (grow ? n : 0));
 }
 
-// Rows: dst (empty, same size) receives the window op along x of src.
+// Rows: dst (empty, same size) receives the window op along x of src. False
+// when cancelled or short of a tile.
 template <class Op, class T>
 bool RowPass(const T& src, T& dst, int n, ProgressCallback callback) {
   const int width = src.Width(), height = src.Height();
@@ -168,7 +176,7 @@ bool RowPass(const T& src, T& dst, int n, ProgressCallback callback) {
         std::fill(line.begin(), line.begin() + (x1 - x0 + 2 * n), uint8_t(0));
         ReadSpan(src, y, readFrom, readTo, line.data() + (readFrom - (x0 - n)));
         SlidingWindow<Op>(line.data(), x1 - x0, n, 1);
-        WriteSpan(dst, y, x0, x1, line.data());
+        if (!WriteSpan(dst, y, x0, x1, line.data())) return false;
       }
     }
     if (!CallbackPercent(callback, 50.0 * r / src.TilesDown())) return false;
@@ -177,9 +185,11 @@ bool RowPass(const T& src, T& dst, int n, ProgressCallback callback) {
 }
 
 // Columns, one strip of tile width at a time: dst (empty) receives the
-// window op along y of src.
+// window op along y of src. Each strip's tiles of src are released once the
+// strip is done (no later strip reads them), so the pass holds little more
+// than one image's tiles at any time.
 template <class Op, class T>
-bool ColumnPass(const T& src, T& dst, int n, ProgressCallback callback) {
+bool ColumnPass(T& src, T& dst, int n, ProgressCallback callback) {
   const int width = src.Width(), height = src.Height();
   std::vector<uint8_t> strip;
   for (int c = 0; c < src.TilesAcross(); ++c) {
@@ -193,24 +203,39 @@ bool ColumnPass(const T& src, T& dst, int n, ProgressCallback callback) {
       for (int y = std::max(0, y0 - n); y < std::min(height, y1 + n); ++y)
         ReadSpan(src, y, x0, x1, strip.data() + size_t(y - (y0 - n)) * kTile);
       SlidingWindow<Op>(strip.data(), y1 - y0, n, kTile);
-      for (int y = y0; y < y1; ++y) WriteSpan(dst, y, x0, x1, strip.data() + size_t(y - y0) * kTile);
+      for (int y = y0; y < y1; ++y)
+        if (!WriteSpan(dst, y, x0, x1, strip.data() + size_t(y - y0) * kTile)) return false;
+      for (int r = first; r <= last; ++r) src.TileFree(c, r);
     }
     if (!CallbackPercent(callback, 50.0 + 50.0 * c / src.TilesAcross())) return false;
   }
   return true;
 }
 
-// Both passes into new images; the image is replaced only when both ran.
+// Both passes from image into result (made here, of its size); false when
+// a pass was cancelled or fell short of memory (a tile, or a line or strip
+// buffer).
+template <class Op, class T>
+bool MorphInto(const T& image, T& result, int n, ProgressCallback callback) {
+  if (n <= 0) return result.Copy(image);
+  // A window wider than the image covers all of it wherever it stands.
+  n = std::min(n, std::max(image.Width(), image.Height()));
+  T rows;
+  if (!rows.Resize(image.Width(), image.Height()) || !result.Resize(image.Width(), image.Height())) return false;
+  try {
+    return RowPass<Op>(image, rows, n, callback) && ColumnPass<Op>(rows, result, n, callback);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// In place: the image is replaced only when both passes ran whole.
 template <class Op, class T>
 bool Morph(T* image, int n, ProgressCallback callback) {
   if (!image) return false;
   if (n <= 0) return true;
-  // A window wider than the image covers all of it wherever it stands.
-  n = std::min(n, std::max(image->Width(), image->Height()));
-  T rows, result;
-  if (!rows.Resize(image->Width(), image->Height()) || !result.Resize(image->Width(), image->Height())) return false;
-  if (!RowPass<Op>(*image, rows, n, callback)) return false;
-  if (!ColumnPass<Op>(rows, result, n, callback)) return false;
+  T result;
+  if (!MorphInto<Op>(*image, result, n, callback)) return false;
   *image = std::move(result);
   return true;
 }
@@ -247,5 +272,11 @@ bool Extend(CImageTile8* image, int n, ProgressCallback callback) { return Morph
 bool Extend(CImageTile1* image, int n, ProgressCallback callback) { return Morph<MaxOp>(image, n, callback); }
 bool Shrink(CImageTile8* image, int n, ProgressCallback callback) { return Morph<MinOp>(image, n, callback); }
 bool Shrink(CImageTile1* image, int n, ProgressCallback callback) { return Morph<MinOp>(image, n, callback); }
+bool Extend(const CImageTile8& source, CImageTile8* result, int n, ProgressCallback callback) {
+  return result && MorphInto<MaxOp>(source, *result, n, callback);
+}
+bool Shrink(const CImageTile8& source, CImageTile8* result, int n, ProgressCallback callback) {
+  return result && MorphInto<MinOp>(source, *result, n, callback);
+}
 
 }  // namespace neet

@@ -25,11 +25,17 @@ namespace neet {
 // Plain 8-bit image; the callback is told the progress but cannot cancel.
 void Extend(CImage8* image, int n, ProgressCallback callback);
 
-// False when the callback cancelled (the image unchanged) or working
-// storage could not be had; true otherwise.
+// False when the callback cancelled or working storage (a buffer, or a tile
+// of the result) could not be had, the image unchanged either way; true
+// otherwise.
 bool Extend(CImageTile8* image, int n, ProgressCallback callback);
 bool Extend(CImageTile1* image, int n, ProgressCallback callback);
 bool Shrink(CImageTile8* image, int n, ProgressCallback callback);
 bool Shrink(CImageTile1* image, int n, ProgressCallback callback);
+// The same from a source into a result of its size, the source unchanged:
+// for a caller that keeps the source until it takes the result, without a
+// copy of its own. False as above (the result then holds nothing useful).
+bool Extend(const CImageTile8& source, CImageTile8* result, int n, ProgressCallback callback);
+bool Shrink(const CImageTile8& source, CImageTile8* result, int n, ProgressCallback callback);
 
 }  // namespace neet

@@ -29,11 +29,39 @@ class CMaskReader {
   bool m_copied = false;
 };
 
+// Writes a ramp of count pixels from (x, y) in steps of (dx, dy). False
+// when a pixel found no memory for its tile (it is left out).
+bool Ramp(CImageTile8& out, int type, int x, int y, int dx, int dy, int count) {
+  if (type < 0 || type > 3) return true;
+  bool stored = true;
+  const int b = count + 2, half = count / 2;
+  auto f = [b](int j) { return 255 * (j + 1) / b; };
+  for (int j = 0; j < count; ++j) {
+    int a;
+    switch (type) {
+      case 0: a = f(j); break;
+      case 1: a = j < half ? 2 * f(j) : 255 - 2 * f(j - half); break;
+      case 2: a = 255 - f(j); break;
+      default: a = j < half ? 255 - 2 * f(j) : 2 * f(j - half); break;
+    }
+    const int px = x + j * dx, py = y + j * dy;
+    if (px < 0 || py < 0 || px >= out.Width() || py >= out.Height()) continue;
+    const int q = out.PixelGet(px, py).v;
+    const uint8_t v = uint8_t(a == 255 ? 255 : (255 * a + (255 - a) * q) / 255);
+    out.PixelSet(px, py, TBpp8(v));
+    constexpr int kTile = CImageTile8::kTileSize;
+    if (v && !out.TileGet(px / kTile, py / kTile)) stored = false;
+  }
+  return stored;
+}
+
 // The ramps of one pass. Along a line (a row, or a column when kColumns) the
 // position runs over the rectangle; `next` is the row below (the column to
 // the right), `prev` the row above (the column to the left).
+// False when a ramp could not be stored whole.
 template <bool kColumns>
-void FindRamps(const CMaskReader& mask, CImageTile8& ramps, const NRECT& r) {
+bool FindRamps(const CMaskReader& mask, CImageTile8& ramps, const NRECT& r) {
+  bool stored = true;
   auto at = [&](int pos, int line) { return kColumns ? mask(line, pos) : mask(pos, line); };
   const int lineFrom = kColumns ? r.x : r.y, lineTo = kColumns ? r.x + r.w : r.y + r.h;
   const int posFrom = kColumns ? r.y : r.x, posTo = kColumns ? r.y + r.h : r.x + r.w;
@@ -62,10 +90,8 @@ void FindRamps(const CMaskReader& mask, CImageTile8& ramps, const NRECT& r) {
         }
         h = closed ? 255 : 0;
         const int type = start ? (closed ? 0 : 1) : (closed ? 3 : 2);
-        if (kColumns)
-          FilterAAInterpolateY(ramps, type, line, pos, l);
-        else
-          FilterAAInterpolateX(ramps, type, pos, line, l);
+        stored = (kColumns ? Ramp(ramps, type, line, pos, 0, 1, l) : Ramp(ramps, type, pos, line, 1, 0, l)) && stored;
+        pos += l;
         wrote = true;
       };
       if (at(pos - 1, next) == 0 && at(pos, next) == 255) scan(next, true);
@@ -75,26 +101,7 @@ void FindRamps(const CMaskReader& mask, CImageTile8& ramps, const NRECT& r) {
       if (!wrote) ++pos;
     }
   }
-}
-
-// Writes a ramp of count pixels from (x, y) in steps of (dx, dy).
-void Ramp(CImageTile8& out, int type, int x, int y, int dx, int dy, int count) {
-  if (type < 0 || type > 3) return;
-  const int b = count + 2, half = count / 2;
-  auto f = [b](int j) { return 255 * (j + 1) / b; };
-  for (int j = 0; j < count; ++j) {
-    int a;
-    switch (type) {
-      case 0: a = f(j); break;
-      case 1: a = j < half ? 2 * f(j) : 255 - 2 * f(j - half); break;
-      case 2: a = 255 - f(j); break;
-      default: a = j < half ? 255 - 2 * f(j) : 2 * f(j - half); break;
-    }
-    const int px = x + j * dx, py = y + j * dy;
-    if (px < 0 || py < 0 || px >= out.Width() || py >= out.Height()) continue;
-    const int q = out.PixelGet(px, py).v;
-    out.PixelSet(px, py, TBpp8(uint8_t(a == 255 ? 255 : (255 * a + (255 - a) * q) / 255)));
-  }
+  return stored;
 }
 
 }  // namespace
@@ -119,16 +126,17 @@ bool FilterAA(CImageTile8* mask, const NRECT* rect) {
   read.GetAnd(NRECT(r.x - 1, r.y - 1, r.w + 2, r.h + 2), NRECT(0, 0, width, height));
 
   CImageTile8 ramps;
-  if (!ramps.Resize(width, height)) return true;
+  if (!ramps.Resize(width, height)) return false;
   {
     const CMaskReader reader(*mask, read);
-    FindRamps<false>(reader, ramps, r);
-    FindRamps<true>(reader, ramps, r);
+    // Ramps short of a tile: the mask is left as it was.
+    if (!FindRamps<false>(reader, ramps, r) || !FindRamps<true>(reader, ramps, r)) return false;
   }
   CBltInfo<TBpp8> merge;
   merge.type = bltOr;
-  mask->Blt(&merge, 0, 0, ramps, 0, 0, width, height);
-  return true;
+  bool lost = false;
+  mask->Blt(&merge, 0, 0, ramps, 0, 0, width, height, &lost);
+  return !lost;
 }
 
 }  // namespace neet

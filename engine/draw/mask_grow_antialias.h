@@ -26,7 +26,8 @@
 namespace neet {
 
 // Adds the ramps found within rect (null: the whole image) to the mask.
-// Always true.
+// True; false when memory for the ramps ran out (the mask then as it was,
+// or, when only their merge fell short, holding part of them).
 bool FilterAA(CImageTile8* mask, const NRECT* rect);
 
 void FilterAAInterpolateX(CImageTile8& out, int type, int& x, int y, int count);

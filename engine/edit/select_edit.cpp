@@ -54,6 +54,34 @@ bool SelectEdit::Push(const NRECT& rect, const std::string& name) {
   return !undo || undo->PushUndoSelectRect(*mask, &rect, index, TSelectType(select->ShapeState()), name);
 }
 
+bool SelectEdit::PushDrawing(const NRECT& pushed, const NRECT& drawn, const std::string& name, bool startEmpty) {
+  TilesAhead<CImageTile8> tiles;
+  if (!tiles.Make(*mask, 0, 0, drawn, nullptr) || !Push(pushed, name)) {
+    NoMemory();
+    return false;
+  }
+  if (startEmpty) {
+    // Emptied tile by tile rather than cleared: the grid and the tiles to
+    // be drawn into stay, so nothing needs memory from here on.
+    constexpr int kTile = CImageTile8::kTileSize;
+    NRECT kept = drawn;
+    kept.Align(kTile);
+    for (int row = 0; row < mask->TilesDown(); ++row)
+      for (int column = 0; column < mask->TilesAcross(); ++column) {
+        CImage8* tile = mask->TileGet(column, row);
+        if (!tile) continue;
+        NRECT under;
+        under.GetAnd(NRECT(column * kTile, row * kTile, kTile, kTile), kept);
+        if (under.w > 0 && under.h > 0)
+          tile->Fill(TBpp8(0));
+        else
+          mask->TileFree(column, row);
+      }
+  }
+  tiles.PutIn(*mask);
+  return true;
+}
+
 void SelectEdit::Outline() { select->Ants().GetRegion(*mask); }
 
 void SelectEdit::ReleaseEmptied(const NRECT& r) {
@@ -100,17 +128,16 @@ using select_detail::SelectEdit;
 
 namespace {
 
-// Runs a filter on a copy of the mask and, when it finishes, records the
-// old mask and takes the result: a cancelled filter leaves no undo step,
-// and one that ran out of memory says so.
+// Runs a filter from the mask into a new image and, when it finishes,
+// records the old mask and takes the result: a cancelled filter leaves no
+// undo step, and one that ran out of memory says so.
 template <class Filter>
 void FilterMask(EditHub* hub, const char* name, ProgressCallback progress, Filter filter) {
   SelectEdit edit;
   if (!Begin(hub, edit)) return;
   CEventLockScope lock;
   CImageTile8 work;
-  if (!work.Copy(*edit.mask)) return edit.NoMemory();
-  if (!filter(work)) {
+  if (!filter(*edit.mask, work)) {
     if (!select_detail::StopAsked(progress)) edit.NoMemory();
     return;
   }
@@ -244,7 +271,7 @@ void EventSelectAll(EditHub* hub) {
   SelectEdit edit;
   if (!Begin(hub, edit)) return;
   if (edit.select->ShapeState() == selectTypeAll && Full(*edit.mask)) return;
-  if (!edit.Push(edit.Whole(), "Select (All)")) return edit.NoMemory();
+  if (!edit.PushDrawing(edit.Whole(), edit.Whole(), "Select (All)", false)) return;
   edit.mask->Fill(TBpp8(255));
   edit.select->Ants().GetRegionRect(*edit.mask, 0, 0, edit.mask->Width(), edit.mask->Height());
   edit.select->SetShapeState(selectTypeAll);
@@ -254,11 +281,11 @@ void EventSelectAll(EditHub* hub) {
 void EventSelectInverse(EditHub* hub) {
   SelectEdit edit;
   if (!Begin(hub, edit)) return;
-  if (!edit.Push(edit.Whole(), "Select (Inverse)")) return edit.NoMemory();
+  if (!edit.PushDrawing(edit.Whole(), edit.Whole(), "Select (Inverse)", false)) return;
   CImageTile8& mask = *edit.mask;
   for (int row = 0; row < mask.TilesDown(); ++row)
     for (int column = 0; column < mask.TilesAcross(); ++column)
-      if (CImage8* tile = mask.TileAlloc(column, row)) tile->Filter(filterNot, TBpp8(0));
+      if (CImage8* tile = mask.TileGet(column, row)) tile->Filter(filterNot, TBpp8(0));
   edit.Outline();
   edit.select->SetShapeState(CMangaSelect::kShapeOther);
   // Inverting a whole selection selects nothing.
@@ -267,24 +294,23 @@ void EventSelectInverse(EditHub* hub) {
 }
 
 void EventSelectExtend(EditHub* hub, int pixels, ProgressCallback progress) {
-  FilterMask(hub, "Select (Extend)", progress, [&](CImageTile8& m) { return Extend(&m, pixels, progress); });
+  FilterMask(hub, "Select (Extend)", progress,
+             [&](const CImageTile8& mask, CImageTile8& out) { return Extend(mask, &out, pixels, progress); });
 }
 
 void EventSelectShrink(EditHub* hub, int pixels, ProgressCallback progress) {
-  FilterMask(hub, "Select (Shrink)", progress, [&](CImageTile8& m) { return Shrink(&m, pixels, progress); });
+  FilterMask(hub, "Select (Shrink)", progress,
+             [&](const CImageTile8& mask, CImageTile8& out) { return Shrink(mask, &out, pixels, progress); });
 }
 
 void EventSelectGauss(EditHub* hub, int radius, ProgressCallback progress) {
-  FilterMask(hub, "Select (Gauss)", progress, [&](CImageTile8& m) {
+  FilterMask(hub, "Select (Gauss)", progress, [&](const CImageTile8& mask, CImageTile8& out) {
+    // The blur works in place.
+    if (!out.Copy(mask)) return false;
     CFilterInfo info;
     info.callback = progress;
-    info.rect = NRECT(0, 0, m.Width(), m.Height());
-    try {
-      GaussBlur(&info, &m, double(radius));
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    return true;
+    info.rect = NRECT(0, 0, out.Width(), out.Height());
+    return GaussBlur(&info, &out, double(radius));
   });
 }
 
@@ -403,10 +429,11 @@ void EventSelectRect(EditHub* hub, double x, double y, double w, double h, doubl
   }
   const NRECT r = theta == 0 ? box : RotatedBounds(cx, cy, rw, rh);
   const NRECT before = mask.AllocatedRect();
-  if (!edit.Push(op == selectOpNew ? edit.Whole() : r,
-                 StepName(op, "Select (Rect)", "Select (+Rect)", "Select (-Rect)")))
-    return edit.NoMemory();
-  if (op == selectOpNew) mask.Clear();
+  // Taking away draws zeros, which need no tiles.
+  const NRECT drawn = op == selectOpSubtract ? NRECT() : plain ? box : r;
+  if (!edit.PushDrawing(op == selectOpNew ? edit.Whole() : r, drawn,
+                        StepName(op, "Select (Rect)", "Select (+Rect)", "Select (-Rect)"), op == selectOpNew))
+    return;
   edit.select->SetShapeState(op == selectOpNew && plain ? CMangaSelect::kShapeRect : CMangaSelect::kShapeOther);
   const uint8_t value = op == selectOpSubtract ? 0 : 255;
   if (plain) {
@@ -419,7 +446,8 @@ void EventSelectRect(EditHub* hub, double x, double y, double w, double h, doubl
       shape.Rect(cx, cy, rw, rh, theta);
     FillShape(mask, shape.points, value, options.selectAA, true);
   }
-  if (op == selectOpSubtract) edit.ReleaseEmptied(r);
+  // A turned or rounded shape leaves the corners of its square empty.
+  if (op == selectOpSubtract || !plain) edit.ReleaseEmptied(r);
   if (op == selectOpNew && plain)
     edit.select->Ants().GetRegionRect(mask, box.x, box.y, box.w, box.h);
   else
@@ -450,10 +478,9 @@ void EventSelectEllipse(EditHub* hub, double x, double y, double w, double h, do
     return;
   }
   const NRECT before = mask.AllocatedRect();
-  if (!edit.Push(op == selectOpNew ? edit.Whole() : r,
-                 StepName(op, "Select (Ellipse)", "Select (+Ellipse)", "Select (-Ellipse)")))
-    return edit.NoMemory();
-  if (op == selectOpNew) mask.Clear();
+  if (!edit.PushDrawing(op == selectOpNew ? edit.Whole() : r, op == selectOpSubtract ? NRECT() : r,
+                        StepName(op, "Select (Ellipse)", "Select (+Ellipse)", "Select (-Ellipse)"), op == selectOpNew))
+    return;
   edit.select->SetShapeState(CMangaSelect::kShapeOther);
   CShape shape;
   if (theta == 0)
@@ -490,10 +517,11 @@ void EventSelectPolygon(EditHub* hub, std::vector<CVector2<double>>& points, TSe
   }
   CImageTile8& mask = *edit.mask;
   const NRECT before = mask.AllocatedRect();
-  if (!edit.Push(op == selectOpNew ? edit.Whole() : b,
-                 StepName(op, "Select (Polygon)", "Select (+Polygon)", "Select (-Polygon)")))
-    return edit.NoMemory();
-  if (op == selectOpNew) mask.Clear();
+  if (!edit.PushDrawing(op == selectOpNew ? edit.Whole() : b, op == selectOpSubtract ? NRECT() : b,
+                        StepName(op, "Select (Polygon)", "Select (+Polygon)", "Select (-Polygon)"), op == selectOpNew)) {
+    points.clear();
+    return;
+  }
   edit.select->SetShapeState(CMangaSelect::kShapeOther);
   std::vector<CVector2<double>> outline = points;
   if (options.selectRound) {
@@ -513,14 +541,22 @@ void EventSelectPolygon(EditHub* hub, std::vector<CVector2<double>>& points, TSe
 void EventSelectMove(EditHub* hub, int dx, int dy) {
   SelectEdit edit;
   if (!Begin(hub, edit)) return;
-  // Copied before the step: a copy that fails leaves no step behind.
-  CImageTile8 copy;
-  if (!copy.Copy(*edit.mask)) return;
-  if (!edit.Push(edit.Whole(), "Select (Move)")) return edit.NoMemory();
-  edit.mask->Clear();
+  // The moved mask is built aside, as the old one must be read whole while
+  // it is written: one that fell short of memory leaves the selection and
+  // the history as they were.
+  CImageTile8 moved;
+  if (!moved.Resize(edit.mask->Width(), edit.mask->Height())) return edit.NoMemory();
   CBltInfo<TBpp8> info;
   info.type = bltOr;
-  BltTT(&info, *edit.mask, dx, dy, copy, 0, 0, copy.Width(), copy.Height());
+  bool lost = false;
+  const bool drawn = BltTT(&info, moved, dx, dy, *edit.mask, 0, 0, moved.Width(), moved.Height(), &lost);
+  NRECT landed(dx, dy, moved.Width(), moved.Height());
+  landed.GetAnd(landed, edit.Whole());
+  // Nothing drawn though part of the canvas stays under the mask: no line
+  // buffer could be had.
+  if (lost || (!drawn && landed.w > 0 && landed.h > 0)) return edit.NoMemory();
+  if (!edit.Push(edit.Whole(), "Select (Move)")) return edit.NoMemory();
+  *edit.mask = std::move(moved);
   edit.mask->Optimize();
   // Moved off its place, a whole-canvas selection covers only part of it.
   if (edit.select->ShapeState() == selectTypeAll && (dx != 0 || dy != 0))

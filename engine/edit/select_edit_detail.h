@@ -29,6 +29,14 @@ struct SelectEdit {
   // Records the mask over rect, with the selection's type before the
   // change; false, with nothing recorded, when the record cannot be had.
   bool Push(const NRECT& rect, const std::string& name);
+  // Push for an edit that draws into the mask over `drawn`: the tiles the
+  // mask lacks there are had before the step is recorded, so that a refused
+  // one stops the edit with the selection as it was, and the drawing then
+  // needs no memory. With startEmpty (a new selection) the mask then holds
+  // nothing, but keeps its tiles under `drawn`. False, with nothing
+  // changed and the out-of-memory message shown, when a tile or the record
+  // cannot be had.
+  bool PushDrawing(const NRECT& pushed, const NRECT& drawn, const std::string& name, bool startEmpty);
   // The marching-ants outline rebuilt from the mask.
   void Outline();
   // Releases the tiles around r that the edit left all zero; a mask left

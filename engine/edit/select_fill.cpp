@@ -209,29 +209,28 @@ int32_t EventFillSelectBorder(EditHub* hub, TBpp32 colour, int32_t place, int wi
   CImageTile8* mask = SelectionMask(document);
   if (!mask) return kUpdateNone;
 
-  // The band: the outer mask minus the inner one, saturating.
+  // The band: the outer mask minus the inner one, saturating; the selection
+  // itself stands for whichever of the two it is, so that at most the
+  // minuend is a copy.
   CImageTile8 outer, inner;
-  if (!outer.Copy(*mask) || !inner.Copy(*mask)) {
-    ShowNoMemory(mask->Width(), mask->Height());
-    return kUpdateNone;
-  }
   bool placed = true;
   switch (place) {
-    case borderInside: placed = Shrink(&inner, width, progress); break;
-    case borderOutside: placed = Extend(&outer, width, progress); break;
+    case borderInside: placed = outer.Copy(*mask) && Shrink(*mask, &inner, width, progress); break;
+    case borderOutside: placed = Extend(*mask, &outer, width, progress); break;
     case borderLine:
-      placed = Extend(&outer, width / 2 + width % 2, progress) && Shrink(&inner, width / 2, progress);
+      placed = Extend(*mask, &outer, width / 2 + width % 2, progress) && Shrink(*mask, &inner, width / 2, progress);
       break;
-    default: outer.Clear(); break;
+    default: placed = outer.Resize(mask->Width(), mask->Height()); break;
   }
   if (!placed) {
-    // Not cancelled: the grown or shrunk copy could not be had.
+    // Not cancelled: a copy, or the grown or shrunk mask, could not be had.
     if (!select_detail::StopAsked(progress)) ShowNoMemory(mask->Width(), mask->Height());
     return kUpdateNone;
   }
+  CImageTile8& taken = place == borderOutside ? *mask : inner;
   CBltInfo<TBpp8> subtract;
   subtract.type = bltErase;
-  BltTT(&subtract, outer, 0, 0, inner, 0, 0, inner.Width(), inner.Height());
+  BltTT(&subtract, outer, 0, 0, taken, 0, 0, outer.Width(), outer.Height());
   outer.Optimize();
 
   const NRECT r = outer.AllocatedRect();

@@ -99,15 +99,26 @@ void EventSelectWand(EditHub* hub, int x, int y, TSelectOp op, int extension, Pr
     ok = FindOnLayer(document, *layer, found, x - ox, y - oy, progress, cancelled);
   }
   if (cancelled) return;
+  // The search fails for a point outside the image it searched, and
+  // otherwise only for want of memory: then it says so, rather than select
+  // nothing (or, grown, a region found in part).
+  const int sx = x - ox, sy = y - oy;
+  if (!ok && sx >= 0 && sy >= 0 && sx < found.Width() && sy < found.Height()) return edit.NoMemory();
   if (extension > 0) {
-    if (found.Width() == 0 && !found.Resize(document.Width(), document.Height())) return;
-    ok = Extend(&found, extension, progress);
+    if (found.Width() == 0 && !found.Resize(document.Width(), document.Height())) return edit.NoMemory();
+    // A growth stopped short selects only part of the region: cancelled,
+    // or said to have run out of memory.
+    if (!Extend(&found, extension, progress)) {
+      if (!select_detail::StopAsked(progress)) edit.NoMemory();
+      return;
+    }
+    ok = true;
   }
   if (!ok) return;
   DisableCancelProgress();
   if (options.wandAA) {
     const NRECT area = found.AllocatedRect();
-    FilterAA(&found, &area);
+    if (!FilterAA(&found, &area)) return edit.NoMemory();
   }
   NRECT u = found.AllocatedRect();
   u.x += ox;
@@ -133,11 +144,13 @@ void EventSelectWand(EditHub* hub, int x, int y, TSelectOp op, int extension, Pr
   if (op != selectOpNew) probed.GetAnd(u, edit.Whole());
   if (!WouldChange(mask, 0, 0, probed, result)) return;
   const NRECT before = mask.AllocatedRect();
-  if (!edit.Push(op == selectOpNew ? edit.Whole() : u,
-                 op == selectOpAdd ? "Select (+Auto)" : op == selectOpSubtract ? "Select (-Auto)" : "Select (Auto)"))
-    return edit.NoMemory();
+  if (!edit.PushDrawing(op == selectOpNew ? edit.Whole() : u, op == selectOpSubtract ? NRECT() : u,
+                        op == selectOpAdd        ? "Select (+Auto)"
+                        : op == selectOpSubtract ? "Select (-Auto)"
+                                                 : "Select (Auto)",
+                        op == selectOpNew))
+    return;
   edit.select->SetShapeState(2);
-  if (op == selectOpNew) mask.Clear();
   combine(mask, u);
   // A region that selects nothing (taken away, or a grown search that found
   // nothing) leaves no shape behind.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/geometry.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_align.h"
@@ -226,8 +227,15 @@ int CMangaEventBrush::Close(platform::ImageDisplay* window, TStrokePoint point, 
     } else if (selectPen) {
       CMangaSelect* select = doc->ActiveSelect();
       changed = Differs(doc->SelectCopy(), select->Mask(), area);
-      if (changed && undo)
-        undo->PushUndoSelectRect(doc->SelectCopy(), &area, doc->Selects().current(), selectTypeOther, name);
+      if (changed && undo &&
+          !undo->PushUndoSelectRect(doc->SelectCopy(), &area, doc->Selects().current(), selectTypeOther, name)) {
+        // A stroke that could not be recorded could not be undone: it goes,
+        // back to the backup copy (the mask as it was before the stroke),
+        // and the user is told why.
+        doc->UnsyncCopySelect(&area);
+        changed = false;
+        ShowNoMemory(doc->Width(), doc->Height());
+      }
       if (changed) select->SetShapeState(CMangaSelect::kShapeOther);
       // The tiles the stroke emptied go, and so does a selection left only
       // past the canvas (Select All fills the edge tiles whole; the eraser

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/allocation_probe.h"
 #include "tests/support/fake_clock.h"
 
 namespace neet {
@@ -157,6 +158,38 @@ TEST(MaskGrow, CancelLeavesTheImageAsItWas) {
       EXPECT_EQ(g_reports, cancelAt);
       EXPECT_EQ(Pixels(img, 1), before);
     }
+  }
+  g_clock = nullptr;
+}
+
+size_t g_peak = 0;
+
+bool NotePeak(CProgressCallbackInfo) {
+  g_clock->Advance(200);
+  g_peak = std::max(g_peak, testing_support::HeapBytesInUse());
+  return true;
+}
+
+// The selection commands grow and shrink masks of whole canvases: between
+// its source and its result a pass holds little more than one image more,
+// not a full intermediate image as well.
+TEST(MaskGrow, PassesHoldLittleMoreThanSourceAndResult) {
+  testing_support::FakeClock clock;
+  g_clock = &clock;
+  CImageTile8 img;
+  ASSERT_TRUE(img.Resize(1024, 1024));
+  ASSERT_TRUE(img.Fill(TBpp8(100)));
+  const size_t image = size_t(img.TileCount()) * CImageTile8::kTileBytes;
+  for (bool grow : {true, false}) {
+    SCOPED_TRACE(grow ? "grow" : "shrink");
+    CImageTile8 result;
+    // Tiles come from the heap, not their pool, while a probe watches.
+    testing_support::AllocationProbe watch;
+    const size_t before = testing_support::HeapBytesInUse();
+    g_peak = before;
+    clock.Advance(1000);
+    ASSERT_TRUE(grow ? Extend(img, &result, 4, NotePeak) : Shrink(img, &result, 4, NotePeak));
+    EXPECT_LT(g_peak - before, image + image / 4) << "peak " << g_peak - before << " for an image of " << image;
   }
   g_clock = nullptr;
 }

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -76,10 +77,19 @@ uint64_t PageAfter(const Command& c, uint64_t& before) {
 // A mask tile takes 16 KiB; smaller blocks are always granted.
 constexpr size_t kRefuseAbove = size_t(8) << 10;
 
-// The selections built from pixels or bounds, and clearing, refused memory at each of
-// their allocations in turn, either take whole or leave the document and
-// the history as they were and say they ran out of memory: never a
-// selection with holes, or nothing changed unsaid.
+// A lasso drawn across several tiles: a zigzag of many corners.
+void Lasso(FakeEditHub& h, TSelectOp op) {
+  std::vector<CVector2<double>> points;
+  for (int i = 0; i <= 40; ++i) points.push_back({60.0 + 12 * i, i % 2 ? 60.0 : 90.0});
+  points.push_back({540, 330});
+  points.push_back({60, 330});
+  EventSelectPolygon(&h, points, op);
+}
+
+// Every selection command, refused memory at each of its allocations in
+// turn, either takes whole or leaves the document and the history as they
+// were and says it ran out of memory: never a selection with holes or
+// half grown, or nothing changed unsaid.
 TEST(SelectionWithoutMemory, EachAllocationRefusedTakesWholeOrSaysWhy) {
   if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the heap cannot refuse here";
   const Command cases[] = {
@@ -87,6 +97,26 @@ TEST(SelectionWithoutMemory, EachAllocationRefusedTakesWholeOrSaysWhy) {
       {"foreground colour", [](FakeEditHub& h) { EventSelectForeColor(&h); }},
       {"bounding rectangle", [](FakeEditHub& h) { EventSelectRectize(&h, nullptr); }},
       {"clear", [](FakeEditHub& h) { EventSelectClear(&h); }},
+      {"all", [](FakeEditHub& h) { EventSelectAll(&h); }},
+      {"inverse", [](FakeEditHub& h) { EventSelectInverse(&h); }},
+      {"new rectangle", [](FakeEditHub& h) { EventSelectRect(&h, 40, 30, 500, 300, 500, 300, selectOpNew); }},
+      {"added rectangle", [](FakeEditHub& h) { EventSelectRect(&h, 40, 30, 500, 300, 500, 300, selectOpAdd); }},
+      {"new ellipse", [](FakeEditHub& h) { EventSelectEllipse(&h, 20, 20, 560, 360, 560, 360, selectOpNew); }},
+      {"added ellipse", [](FakeEditHub& h) { EventSelectEllipse(&h, 20, 20, 560, 360, 560, 360, selectOpAdd); }},
+      {"new lasso", [](FakeEditHub& h) { Lasso(h, selectOpNew); }},
+      {"added lasso", [](FakeEditHub& h) { Lasso(h, selectOpAdd); }},
+      {"move", [](FakeEditHub& h) { EventSelectMove(&h, 70, 90); }},
+      {"wand", [](FakeEditHub& h) { EventSelectWand(&h, 20, 20, selectOpNew, 0, nullptr); }},
+      {"wand added", [](FakeEditHub& h) { EventSelectWand(&h, 20, 20, selectOpAdd, 0, nullptr); }},
+      {"wand grown", [](FakeEditHub& h) { EventSelectWand(&h, 20, 20, selectOpNew, 20, nullptr); }},
+      {"wand anti-aliased",
+       [](FakeEditHub& h) {
+         h.control.wandAA = true;
+         EventSelectWand(&h, 20, 20, selectOpNew, 0, nullptr);
+       }},
+      {"expand", [](FakeEditHub& h) { EventSelectExtend(&h, 40, nullptr); }},
+      {"contract", [](FakeEditHub& h) { EventSelectShrink(&h, 6, nullptr); }},
+      {"blur", [](FakeEditHub& h) { EventSelectGauss(&h, 5, nullptr); }},
   };
   const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
   for (const Command& c : cases) {
