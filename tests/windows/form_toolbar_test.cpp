@@ -7,6 +7,7 @@
 #include "engine/document/manga_system.h"
 #include "engine/document/manga_vector.h"
 #include "engine/input/manga_event.h"
+#include "engine/input/manga_event_brush.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ class LoggingShell : public ShellHost {
   void FormUpdate(int) override {}
   void RefreshAll() override {}
   std::wstring Str(int) const override { return {}; }
-  neet::CMangaSystem& System() override { return system; }
+  neet::CMangaSystem& System() override { return shared ? *shared : system; }
   neet::CMangaControl& Control() override { return control; }
   CMainConfig& Config() override { return config; }
   bool EndTransforming() override {
@@ -67,6 +68,7 @@ class LoggingShell : public ShellHost {
   DocumentWindow* document = nullptr;
   bool settle = true;
   neet::CMangaSystem system;
+  neet::CMangaSystem* shared = nullptr;  // the documents' own, when a test has one
   neet::CMangaControl control;
   CMainConfig config;
 
@@ -412,6 +414,7 @@ class ToolbarDragTest : public neet::MouseTest {
     shell.document = &document;
     document.engine = doc.get();
     document.hub = &hub;
+    document.display = &display;
     form.SetDependants(&recorder);
     neet::CConfigFile store;
     neet::ConfigSetNum(store, "ToolWindow", "Left", 20);
@@ -426,8 +429,11 @@ class ToolbarDragTest : public neet::MouseTest {
     neet::CMangaEngine* Engine() override { return engine; }
     void UpdateView() override {}
     neet::CMangaEvent* Hub() override { return hub; }
+    platform::ImageDisplay* Handle() override { return display; }
+    bool StrokeRunning() const override { return hub && hub->BrushEvent().running; }
     neet::CMangaEngine* engine = nullptr;
     neet::CMangaEvent* hub = nullptr;
+    platform::ImageDisplay* display = nullptr;
   };
   Log log;
   LoggingShell shell{&log};
@@ -456,6 +462,33 @@ TEST_F(ToolbarDragTest, AToolChosenUnderAnObjectDragKeepsTheMove) {
   EXPECT_NE(object->points, before);
   EXPECT_EQ(undo.EditCount(), steps + 1);
   EXPECT_TRUE(doc->Edited());
+}
+
+// Another tool chosen by its key while the selection pen still paints: the
+// stroke goes on painting the mask to its release, one step of the history,
+// and the outline the ants walk is then traced from the whole of it.
+TEST_F(ToolbarDragTest, LeavingTheSelectionPenMidStrokeTracesAllItPainted) {
+  shell.shared = &system;
+  form.SetActiveTool(tool_table::kSelectPen, false);
+  ASSERT_TRUE(system.quickMask);
+  neet::CMangaSelect* select = doc->ActiveSelect();
+  ASSERT_NE(select, nullptr);
+  const int steps = undo.EditCount();
+  Move(20, 20);
+  Down(20, 20);
+  for (int x = 30; x <= 60; x += 10) Move(x, 20);
+  form.SetActiveTool(0, false);  // the brush's key
+  for (int x = 70; x <= 120; x += 10) Move(x, 20);
+  Up(120, 20);
+  EXPECT_FALSE(system.quickMask);
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_EQ(LastStep(), "SelectPen");
+  EXPECT_EQ(Painted(), 0);  // nothing reached the layer
+  neet::CMangaSelect::Outline whole;
+  ASSERT_TRUE(whole.GetRegion(select->Mask()));
+  ASSERT_GT(whole.edges.size(), 0u);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return select->Ants().edges.size() == whole.edges.size(); }, 5000))
+      << select->Ants().edges.size() << " edges traced, the mask has " << whole.edges.size();
 }
 
 }  // namespace
