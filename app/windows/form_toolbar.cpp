@@ -253,7 +253,8 @@ void TFormToolbar::TraceOwedOutlines() {
   std::vector<DocumentWindow*> waiting;
   for (DocumentWindow* document : owedOutlines_) {
     if (quickMask || std::find(open.begin(), open.end(), document) == open.end()) continue;
-    if (document->StrokeRunning()) {
+    // Nor inside an operation whose progress window lets this timer run.
+    if (document->StrokeRunning() || neet::InLongOperation() || neet::EventLocked()) {
       waiting.push_back(document);
       continue;
     }

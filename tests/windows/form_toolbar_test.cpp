@@ -466,7 +466,8 @@ TEST_F(ToolbarDragTest, AToolChosenUnderAnObjectDragKeepsTheMove) {
 
 // Another tool chosen by its key while the selection pen still paints: the
 // stroke goes on painting the mask to its release, one step of the history,
-// and the outline the ants walk is then traced from the whole of it.
+// and the outline the ants walk is then traced from the whole of it, once
+// no operation runs.
 TEST_F(ToolbarDragTest, LeavingTheSelectionPenMidStrokeTracesAllItPainted) {
   shell.shared = &system;
   form.SetActiveTool(tool_table::kSelectPen, false);
@@ -479,7 +480,12 @@ TEST_F(ToolbarDragTest, LeavingTheSelectionPenMidStrokeTracesAllItPainted) {
   for (int x = 30; x <= 60; x += 10) Move(x, 20);
   form.SetActiveTool(0, false);  // the brush's key
   for (int x = 70; x <= 120; x += 10) Move(x, 20);
+  neet::BeforeProgress(false);  // an operation's progress window lets the timers run
   Up(120, 20);
+  const size_t partial = select->Ants().edges.size();
+  QTest::qWait(200);
+  EXPECT_EQ(select->Ants().edges.size(), partial) << "traced inside the operation";
+  neet::AfterProgress();
   EXPECT_FALSE(system.quickMask);
   EXPECT_EQ(undo.EditCount(), steps + 1);
   EXPECT_EQ(LastStep(), "SelectPen");
