@@ -237,6 +237,12 @@ void TFormToolbar::SetActiveTool(int index, bool automatic) {
   dependants_->BrushControlUpdateCaption();
   UpdateView();
   UpdateCaption();
+  // The main window's hint names what the new tool does, not the old one's
+  // keys, before the pointer next moves over the canvas.
+  if (DocumentWindow* document = ActDocument()) {
+    if (neet::CMangaEvent* event = document->Hub()) event->SetCaptionDefault();
+    document->UpdateCaption();
+  }
   if (!automatic) RememberChoice();
 }
 

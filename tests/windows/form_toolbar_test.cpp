@@ -6,6 +6,7 @@
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_system.h"
 #include "engine/document/manga_vector.h"
+#include "engine/input/manga_caption.h"
 #include "engine/input/manga_event.h"
 #include "engine/input/manga_event_brush.h"
 
@@ -431,6 +432,8 @@ class ToolbarDragTest : public neet::MouseTest {
     neet::CMangaEvent* Hub() override { return hub; }
     platform::ImageDisplay* Handle() override { return display; }
     bool StrokeRunning() const override { return hub && hub->BrushEvent().running; }
+    void UpdateCaption() override { shownHint = hub ? hub->hintText : std::wstring(); }
+    std::wstring shownHint;  // the main window's hint, as the last caption showed it
     neet::CMangaEngine* engine = nullptr;
     neet::CMangaEvent* hub = nullptr;
     platform::ImageDisplay* display = nullptr;
@@ -462,6 +465,19 @@ TEST_F(ToolbarDragTest, AToolChosenUnderAnObjectDragKeepsTheMove) {
   EXPECT_NE(object->points, before);
   EXPECT_EQ(undo.EditCount(), steps + 1);
   EXPECT_TRUE(doc->Edited());
+}
+
+// The hint in the main window's status bar is the new tool's at once, not
+// only once the pointer next moves over the canvas.
+TEST_F(ToolbarDragTest, TheStatusHintFollowsTheToolChosen) {
+  neet::LanguageScope english(1);
+  form.SetActiveTool(16, false);
+  hub.SetCaptionDefault();  // the pointer moved over the canvas
+  document.UpdateCaption();
+  const std::wstring selectHint = document.shownHint;
+  form.SetActiveTool(0, false);
+  EXPECT_EQ(document.shownHint, neet::CMangaCaption::Default(hub));
+  EXPECT_NE(document.shownHint, selectHint);
 }
 
 // Another tool chosen by its key while the selection pen still paints: the
