@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <vector>
@@ -85,6 +86,25 @@ class RegistryDependants : public ToolbarDependants {
 
 RegistryDependants registryDependants;
 
+// Every open document window, the active one among them.
+std::vector<DocumentWindow*> OpenDocuments() {
+  std::vector<DocumentWindow*> documents = MainForm ? MainForm->Documents() : std::vector<DocumentWindow*>{};
+  if (DocumentWindow* active = ActDocument();
+      active && std::find(documents.begin(), documents.end(), active) == documents.end())
+    documents.push_back(active);
+  return documents;
+}
+
+// The selection's mask without its empty tiles, and the ants' outline
+// traced from it again.
+void TraceOutline(DocumentWindow* document) {
+  neet::CMangaEngine* engine = document->Engine();
+  if (neet::CMangaSelect* select = engine ? engine->ActiveSelect() : nullptr) {
+    select->Mask().Optimize();
+    select->Ants().GetRegion(select->Mask());
+  }
+}
+
 }  // namespace
 
 TFormToolbar::TFormToolbar(QWidget* mainWindow)
@@ -100,6 +120,10 @@ TFormToolbar::TFormToolbar(QWidget* mainWindow)
   paintBox_->setAttribute(Qt::WA_TransparentForMouseEvents);
   statusBar_ = new QStatusBar(this);
   statusBar_->setSizeGripEnabled(false);
+  outlineTimer_ = new QTimer(this);
+  outlineTimer_->setSingleShot(true);
+  outlineTimer_->setInterval(kOutlineWaitMs);
+  connect(outlineTimer_, &QTimer::timeout, this, [this] { TraceOwedOutlines(); });
   ResizeCanvas();
 }
 
@@ -180,18 +204,15 @@ void TFormToolbar::SetActiveTool(int index, bool automatic) {
   if (system && quickMaskBefore != system->quickMask) {
     // The quick mask is shown on every open document and the selection pen
     // may have painted any of them: each drops its empty tiles, traces the
-    // outline the ants walk again and loses (or gains) the tint.
-    std::vector<DocumentWindow*> documents = MainForm ? MainForm->Documents() : std::vector<DocumentWindow*>{};
-    if (DocumentWindow* active = ActDocument();
-        active && std::find(documents.begin(), documents.end(), active) == documents.end())
-      documents.push_back(active);
+    // outline the ants walk again and loses (or gains) the tint. A stroke
+    // the pen is still drawing goes on painting the mask until its button
+    // comes up, so its document's outline is traced once it has ended.
     const int cursor = quickMaskBefore ? neet::BeginWaitCursor() : 0;
-    for (DocumentWindow* document : documents) {
-      neet::CMangaEngine* engine = document->Engine();
-      if (neet::CMangaSelect* select = quickMaskBefore && engine ? engine->ActiveSelect() : nullptr) {
-        select->Mask().Optimize();
-        select->Ants().GetRegion(select->Mask());
-      }
+    for (DocumentWindow* document : OpenDocuments()) {
+      if (quickMaskBefore && document->StrokeRunning())
+        OweOutline(document);
+      else if (quickMaskBefore)
+        TraceOutline(document);
       document->UpdateView();
     }
     if (quickMaskBefore) neet::EndWaitCursor(cursor);
@@ -216,7 +237,40 @@ void TFormToolbar::SetActiveTool(int index, bool automatic) {
   dependants_->BrushControlUpdateCaption();
   UpdateView();
   UpdateCaption();
+  // The main window's hint names what the new tool does, not the old one's
+  // keys, before the pointer next moves over the canvas.
+  if (DocumentWindow* document = ActDocument()) {
+    if (neet::CMangaEvent* event = document->Hub()) event->SetCaptionDefault();
+    document->UpdateCaption();
+  }
   if (!automatic) RememberChoice();
+}
+
+void TFormToolbar::OweOutline(DocumentWindow* document) {
+  if (std::find(owedOutlines_.begin(), owedOutlines_.end(), document) == owedOutlines_.end())
+    owedOutlines_.push_back(document);
+  outlineTimer_->start();
+}
+
+void TFormToolbar::TraceOwedOutlines() {
+  const std::vector<DocumentWindow*> open = OpenDocuments();
+  // The pen chosen again before the stroke ended: its next leaving traces.
+  const bool quickMask = MainForm && MainForm->System().quickMask;
+  std::vector<DocumentWindow*> waiting;
+  for (DocumentWindow* document : owedOutlines_) {
+    if (quickMask || std::find(open.begin(), open.end(), document) == open.end()) continue;
+    // Nor inside an operation whose progress window lets this timer run.
+    if (document->StrokeRunning() || neet::InLongOperation() || neet::EventLocked()) {
+      waiting.push_back(document);
+      continue;
+    }
+    const int cursor = neet::BeginWaitCursor();
+    TraceOutline(document);
+    neet::EndWaitCursor(cursor);
+    document->UpdateView();
+  }
+  owedOutlines_ = std::move(waiting);
+  if (!owedOutlines_.empty()) outlineTimer_->start();
 }
 
 void TFormToolbar::SetActiveTool() { SetActiveTool(ToolIndex(), false); }

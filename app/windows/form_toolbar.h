@@ -8,6 +8,7 @@
 #include <QRect>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/brush/manga_tool.h"
 #include "engine/image/image_view.h"
@@ -15,7 +16,9 @@
 #include "platform/qt/form_input.h"
 #include "platform/qt/tool_window.h"
 
+class DocumentWindow;
 class QStatusBar;
+class QTimer;
 
 namespace neet {
 class CConfigFile;
@@ -115,6 +118,12 @@ class TFormToolbar : public platform::ToolWindow {
  private:
   void ResizeCanvas();
   void SetCursorInside(bool inside);
+  // A document whose selection-pen stroke was still running when the pen
+  // was left: its outline is traced once the stroke has ended, checked
+  // every kOutlineWaitMs.
+  void OweOutline(DocumentWindow* document);
+  void TraceOwedOutlines();
+  static constexpr int kOutlineWaitMs = 50;
 
   ToolbarDependants* dependants_;
   int columns_ = tool_table::kColumns;
@@ -129,4 +138,7 @@ class TFormToolbar : public platform::ToolWindow {
 
   platform::ImageDisplayWidget* paintBox_;
   QStatusBar* statusBar_;
+  QTimer* outlineTimer_;
+  // Not owned; checked against the open documents before each use.
+  std::vector<DocumentWindow*> owedOutlines_;
 };

@@ -6,7 +6,9 @@
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_system.h"
 #include "engine/document/manga_vector.h"
+#include "engine/input/manga_caption.h"
 #include "engine/input/manga_event.h"
+#include "engine/input/manga_event_brush.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +59,7 @@ class LoggingShell : public ShellHost {
   void FormUpdate(int) override {}
   void RefreshAll() override {}
   std::wstring Str(int) const override { return {}; }
-  neet::CMangaSystem& System() override { return system; }
+  neet::CMangaSystem& System() override { return shared ? *shared : system; }
   neet::CMangaControl& Control() override { return control; }
   CMainConfig& Config() override { return config; }
   bool EndTransforming() override {
@@ -67,6 +69,7 @@ class LoggingShell : public ShellHost {
   DocumentWindow* document = nullptr;
   bool settle = true;
   neet::CMangaSystem system;
+  neet::CMangaSystem* shared = nullptr;  // the documents' own, when a test has one
   neet::CMangaControl control;
   CMainConfig config;
 
@@ -412,6 +415,7 @@ class ToolbarDragTest : public neet::MouseTest {
     shell.document = &document;
     document.engine = doc.get();
     document.hub = &hub;
+    document.display = &display;
     form.SetDependants(&recorder);
     neet::CConfigFile store;
     neet::ConfigSetNum(store, "ToolWindow", "Left", 20);
@@ -426,8 +430,13 @@ class ToolbarDragTest : public neet::MouseTest {
     neet::CMangaEngine* Engine() override { return engine; }
     void UpdateView() override {}
     neet::CMangaEvent* Hub() override { return hub; }
+    platform::ImageDisplay* Handle() override { return display; }
+    bool StrokeRunning() const override { return hub && hub->BrushEvent().running; }
+    void UpdateCaption() override { shownHint = hub ? hub->hintText : std::wstring(); }
+    std::wstring shownHint;  // the main window's hint, as the last caption showed it
     neet::CMangaEngine* engine = nullptr;
     neet::CMangaEvent* hub = nullptr;
+    platform::ImageDisplay* display = nullptr;
   };
   Log log;
   LoggingShell shell{&log};
@@ -456,6 +465,52 @@ TEST_F(ToolbarDragTest, AToolChosenUnderAnObjectDragKeepsTheMove) {
   EXPECT_NE(object->points, before);
   EXPECT_EQ(undo.EditCount(), steps + 1);
   EXPECT_TRUE(doc->Edited());
+}
+
+// The hint in the main window's status bar is the new tool's at once, not
+// only once the pointer next moves over the canvas.
+TEST_F(ToolbarDragTest, TheStatusHintFollowsTheToolChosen) {
+  neet::LanguageScope english(1);
+  form.SetActiveTool(16, false);
+  hub.SetCaptionDefault();  // the pointer moved over the canvas
+  document.UpdateCaption();
+  const std::wstring selectHint = document.shownHint;
+  form.SetActiveTool(0, false);
+  EXPECT_EQ(document.shownHint, neet::CMangaCaption::Default(hub));
+  EXPECT_NE(document.shownHint, selectHint);
+}
+
+// Another tool chosen by its key while the selection pen still paints: the
+// stroke goes on painting the mask to its release, one step of the history,
+// and the outline the ants walk is then traced from the whole of it, once
+// no operation runs.
+TEST_F(ToolbarDragTest, LeavingTheSelectionPenMidStrokeTracesAllItPainted) {
+  shell.shared = &system;
+  form.SetActiveTool(tool_table::kSelectPen, false);
+  ASSERT_TRUE(system.quickMask);
+  neet::CMangaSelect* select = doc->ActiveSelect();
+  ASSERT_NE(select, nullptr);
+  const int steps = undo.EditCount();
+  Move(20, 20);
+  Down(20, 20);
+  for (int x = 30; x <= 60; x += 10) Move(x, 20);
+  form.SetActiveTool(0, false);  // the brush's key
+  for (int x = 70; x <= 120; x += 10) Move(x, 20);
+  neet::BeforeProgress(false);  // an operation's progress window lets the timers run
+  Up(120, 20);
+  const size_t partial = select->Ants().edges.size();
+  QTest::qWait(200);
+  EXPECT_EQ(select->Ants().edges.size(), partial) << "traced inside the operation";
+  neet::AfterProgress();
+  EXPECT_FALSE(system.quickMask);
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_EQ(LastStep(), "SelectPen");
+  EXPECT_EQ(Painted(), 0);  // nothing reached the layer
+  neet::CMangaSelect::Outline whole;
+  ASSERT_TRUE(whole.GetRegion(select->Mask()));
+  ASSERT_GT(whole.edges.size(), 0u);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return select->Ants().edges.size() == whole.edges.size(); }, 5000))
+      << select->Ants().edges.size() << " edges traced, the mask has " << whole.edges.size();
 }
 
 }  // namespace
