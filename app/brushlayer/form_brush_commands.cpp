@@ -12,6 +12,7 @@
 
 #include "app/brushlayer/brush_groups.h"
 #include "app/brushlayer/form_brush_design.h"
+#include "app/brushlayer/main_action_links.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_name.h"
 #include "platform/qt/action_list.h"
@@ -29,24 +30,15 @@ void TFormBrush::AfterListChange() {
 }
 
 void TFormBrush::LinkMainActions() {
-  // The actions live in the main window's action lists; its library stands
-  // on this one, so they are looked up by name, as they are made before any
-  // menu of this window can open. Without them the items run the commands
-  // themselves.
+  // Made before any menu of this window can open; without them the items
+  // run the commands themselves.
   if (mainActionsLinked_ || !parentWidget()) return;
   mainActionsLinked_ = true;
-  const std::pair<QAction*, const char*> links[] = {{brushPrevItem_, "ActionBrushPrev"},
-                                                    {brushNextItem_, "ActionBrushNext"},
-                                                    {brushLargeItem_, "ActionBrushLarge"},
-                                                    {brushSmallItem_, "ActionBrushSmall"}};
-  for (const auto& [item, name] : links) {
-    platform::TAction* action = parentWidget()->findChild<platform::TAction*>(QLatin1String(name));
-    if (!action) continue;
-    QObject::disconnect(item, &QAction::triggered, this, nullptr);
-    // The item keeps its own caption (translated with this window's menu).
-    platform::SetItemCaption(item, item->text());
-    platform::LinkMenuItem(item, action);
-  }
+  LinkToMainActions(this, this,
+                    {{brushPrevItem_, "ActionBrushPrev"},
+                     {brushNextItem_, "ActionBrushNext"},
+                     {brushLargeItem_, "ActionBrushLarge"},
+                     {brushSmallItem_, "ActionBrushSmall"}});
 }
 
 void TFormBrush::BrushItemClick() {

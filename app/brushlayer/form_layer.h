@@ -176,6 +176,9 @@ class TFormLayer : public platform::ToolWindow {
   void LayerAddFileItemClick();
   // Enables, checks and captions the Layer menu's items.
   void LayerItemClick();
+  // The add, property and layer-colour items run the main window's actions,
+  // so that they show the keys the user bound to those actions.
+  void LinkMainActions();
   // The property dialog for the layer at index, made active first; the
   // default PopupProp.
   void PopupLayerProp(int index);
@@ -320,6 +323,7 @@ class TFormLayer : public platform::ToolWindow {
   std::vector<std::unique_ptr<CHookMessage>> hooks_;
 
   bool created_ = false;
+  bool mainActionsLinked_ = false;
   bool updatingControls_ = false;
   // List state: the preview (with its document), the last press, the
   // pointer inside the list, the button of the last press.

@@ -30,6 +30,7 @@
 #include "engine/view/manga_view_floating.h"
 
 #include "app/brushlayer/form_layer.h"
+#include "app/brushlayer/main_action_links.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -287,7 +288,23 @@ void TFormLayer::dropEvent(QDropEvent* event) {
 
 // ---- The Layer menu ----
 
+void TFormLayer::LinkMainActions() {
+  if (mainActionsLinked_ || !parentWidget()) return;
+  mainActionsLinked_ = true;
+  auto item = [](QMenu* menu, const char* name) { return menu->findChild<QAction*>(QString::fromLatin1(name)); };
+  LinkToMainActions(this, this,
+                    {{item(layerItem_, "LayerAdd1Item"), "ActionLayerAdd1"},
+                     {item(layerItem_, "LayerAdd8Item"), "ActionLayerAdd8"},
+                     {item(layerItem_, "LayerAdd32Item"), "ActionLayerAdd32"},
+                     {item(layerItem_, "LayerAddVectorItem"), "ActionLayerAddVector"},
+                     {item(layerItem_, "LayerAddFolderItem"), "ActionLayerAddFolder"},
+                     {item(layerItem_, "LayerPropertyItem"), "ActionLayerProp"},
+                     {item(editItem_, "EditFore2LayerItem"), "ActionLayerFore2Layer"},
+                     {item(editItem_, "EditLayer2ForeItem"), "ActionLayerLayer2Fore"}});
+}
+
 void TFormLayer::LayerItemClick() {
+  LinkMainActions();
   DocumentWindow* document = Document();
   const neet::CMangaEngine* engine = document ? document->Engine() : nullptr;
   const TLayerMenuState s = LayerMenuState(engine, Transforming(document), custom_);

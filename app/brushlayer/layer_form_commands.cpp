@@ -116,6 +116,7 @@ static Rules CurrentRules(bool detailView) {
 }
 
 void TFormLayer::EditItemClick() {
+  LinkMainActions();
   const TLayerEditMenuState s = CurrentRules(list_.DetailView()).edit;
   auto enable = [this](const char* name, bool on) {
     if (QAction* a = editItem_->findChild<QAction*>(QString::fromLatin1(name))) a->setEnabled(on);

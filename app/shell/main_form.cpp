@@ -23,6 +23,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QDesktopServices>
 #include <QApplication>
 #include <QGuiApplication>
@@ -75,6 +76,7 @@ constexpr int kMainStrTabletMissing = 23;
 constexpr int kMainStrConvertHint = 37;
 constexpr int kMainStrConvertAddHint = 38;
 constexpr int kMainStrLanguageExit = 47;
+constexpr Qt::WindowStates kNotNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
 
 }  // namespace
 
@@ -223,10 +225,9 @@ void TMainForm::LoadConfig() {
   int32_t state = 0;
   if (!neet::ConfigGetNum(store, kMainSection, "WindowState", state)) {
     PlaceFullScreenClient();
-  } else if (state == 1) {
-    platform::ApplyPlacement(this, outer, false);
-    setWindowState(Qt::WindowMaximized);
   } else {
+    // The size is the normal one for a maximised window too: restored, it
+    // comes back as the user had it, not at the designed size.
     // A size of 0 or less (a hand-edited or damaged file) says nothing of
     // the window the user had: the designed size stands, as when the key is
     // missing. A small one is held to the minimum.
@@ -241,7 +242,16 @@ void TMainForm::LoadConfig() {
     if (platform::CentreOnAScreen(outer))
       outer = platform::ClampPlacement(outer, QSize(kWindowSizeMin, kWindowSizeMin), platform::AvailableScreenAreas());
     setWindowState(Qt::WindowNoState);
-    platform::ApplyPlacement(this, outer, true);
+    if (state == 1) {
+      // Its frame is fitted when it is first restored.
+      platform::ApplyPlacement(this, outer, false);
+      resize(outer.size());
+      setWindowState(Qt::WindowMaximized);
+      restoreOuter_ = outer;
+      restorePending_ = true;
+    } else {
+      platform::ApplyPlacement(this, outer, true);
+    }
   }
   bool flag = false;
   if (neet::ConfigGetBool(store, kMainSection, "MouseCoordinates", flag)) {
@@ -267,9 +277,10 @@ bool TMainForm::SaveConfig() {
   neet::CConfigFile& store = MainConfig.config;
   const bool minimised = isMinimized();
   const bool maximised = isMaximized();
-  // A maximised window keeps the place it returns to.
+  // A maximised window keeps the place it returns to, as a frame like the
+  // others: its normal geometry is its client's.
   QRect outer = platform::OuterGeometry(this);
-  if (maximised) outer = normalGeometry();
+  if (maximised) outer = restorePending_ ? restoreOuter_ : normalGeometry().marginsAdded(normalMargins_);
   // Where the platform cannot tell where the window is, the place kept is
   // still the user's.
   if (platform::WindowPlacesReported()) {
@@ -290,10 +301,40 @@ bool TMainForm::SaveConfig() {
 
 void TMainForm::PlaceFullScreenClient() {
   QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  // This place, not the one a maximised start kept for the restore.
+  restorePending_ = false;
   setWindowState(Qt::WindowNoState);
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   platform::ApplyPlacement(this, QRect(area.topLeft(), area.size()), true);
+}
+
+void TMainForm::NoteNormalFrame() {
+  if (!isVisible() || (windowState() & kNotNormal)) return;
+  if (const QWindow* handle = windowHandle()) normalMargins_ = handle->frameMargins();
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+  NoteNormalFrame();
+  QMainWindow::moveEvent(event);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  NoteNormalFrame();
+  QMainWindow::resizeEvent(event);
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !restorePending_) return;
+  if (windowState() & kNotNormal) return;
+  // Restored for the first time since a maximised start: the frame the
+  // settings kept, once the window manager has given the window its normal
+  // frame back.
+  restorePending_ = false;
+  QTimer::singleShot(0, this, [this] {
+    if (!(windowState() & kNotNormal)) platform::ApplyPlacement(this, restoreOuter_, true);
+  });
 }
 
 QString TMainForm::StatusText() const { return StatusPanel0->text(); }

@@ -34,6 +34,8 @@ class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QMoveEvent;
+class QResizeEvent;
 class AppEventHook;
 class CTablet;
 class MainMenu;
@@ -636,6 +638,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // FormUpdateTarget: the refreshes of the update broadcast.
@@ -677,6 +682,17 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // Ends the presses still held in the document windows other than the one
   // just made active.
   void EndInputLeftBehind(QMdiSubWindow* activated);
+
+  // The outer frame a maximised window returns to when it is restored.
+  // Started maximised, the window is placed with the settings' frame only
+  // once it is first restored (a maximised window is not resized), and
+  // until then that frame is what the close writes back. Afterwards the
+  // close writes Qt's normal geometry with the frame margins last seen in
+  // the normal state.
+  QRect restoreOuter_;
+  bool restorePending_ = false;
+  QMargins normalMargins_;
+  void NoteNormalFrame();
 
   // The document window last made active outside a long operation.
   QPointer<QMdiSubWindow> settledActive_;

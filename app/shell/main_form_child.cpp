@@ -23,6 +23,7 @@
 #include "app/objects/form_object.h"
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
+#include "app/shell/layer_locked_message.h"
 #include "app/shell/main_form.h"
 #include "app/shell/memory_refusal.h"
 #include "app/windows/form_align.h"
@@ -182,6 +183,8 @@ void TMainForm::LayerClear() {
     if (FormObject) FormObject->ObjectDeleteItemClick();
     return;
   }
+  // Offered on a locked layer too: refused, it says why.
+  if (RefusedForLockedLayer(*child->Engine())) return;
   FormUpdate(neet::EventClearSelect(child->Hub()));
 }
 
@@ -193,6 +196,8 @@ void TMainForm::LayerFill(int mode) {
     if (FormBrush) FormBrush->PropPopupTexture();
     return;
   }
+  // Its key reaches it whatever the menu showed.
+  if (RefusedForLockedLayer(*child->Engine())) return;
   neet::CWaitCursorScope wait;
   if (mode == 0) FormUpdate(neet::EventFillSelect(child->Hub()));
 }

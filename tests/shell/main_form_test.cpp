@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/brushlayer/form_layer.h"
@@ -143,6 +144,38 @@ TEST(MainForm, WindowPlacementFromTheSettings) {
     form.show();
     EXPECT_TRUE(available.contains(platform::OuterGeometry(&form)))
         << platform::OuterGeometry(&form).width() << "x" << platform::OuterGeometry(&form).height();
+  }
+}
+
+// Maximised at the close, maximised at the next start: restored, the
+// window comes back at the place and size the user had before maximising,
+// held to the screens, and a close before that writes them back unchanged.
+TEST(MainForm, MaximisedWindowKeepsItsNormalPlaceAcrossStarts) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    QRect stored;
+    QRect restored;
+  };
+  const QRect normal(available.left() + 30, available.top() + 40, 700, 500);
+  const QRect huge(available.left(), available.top(), available.width() * 3 / 2, available.height() * 3 / 2);
+  for (const Case& c : {Case{normal, normal}, Case{huge, available}}) {
+    SettingsHome home(Num("WindowState", 1) + Num("Left", c.stored.left()) + Num("Top", c.stored.top()) +
+                      Num("Width", c.stored.width()) + Num("Height", c.stored.height()));
+    TMainForm form;
+    form.FormCreate(nullptr);
+    form.show();
+    ASSERT_TRUE(form.isMaximized());
+    form.SaveConfig();
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    neet::ConfigGetNum(form.MainConfig.config, "MainWindow", "Left", left);
+    neet::ConfigGetNum(form.MainConfig.config, "MainWindow", "Top", top);
+    neet::ConfigGetNum(form.MainConfig.config, "MainWindow", "Width", width);
+    neet::ConfigGetNum(form.MainConfig.config, "MainWindow", "Height", height);
+    EXPECT_EQ(QRect(left, top, width, height), c.restored);
+
+    form.setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(platform::OuterGeometry(&form), c.restored);
   }
 }
 
@@ -328,9 +361,10 @@ TEST(FormLast, TimersStartOnlyAtTheEndOfStartUpAndTheWindowHasItsIcon) {
 // On Yes the tool windows come back with the main window, to their default
 // places; on No everything stays where it was.
 TEST(FormLast, WindowOffEveryScreenIsBroughtBackOnYes) {
-  for (const bool yes : {true, false}) {
-    SCOPED_TRACE(yes ? "Yes" : "No");
-    SettingsHome home(Num("WindowState", 0) + Num("Left", 50000) + Num("Top", 50000) + Num("Width", 400) +
+  // Maximised there too: brought back, it stays where it was brought.
+  for (const auto& [yes, state] : {std::pair{true, 0}, std::pair{false, 0}, std::pair{true, 1}}) {
+    SCOPED_TRACE(std::string(yes ? "Yes" : "No") + " state " + std::to_string(state));
+    SettingsHome home(Num("WindowState", state) + Num("Left", 50000) + Num("Top", 50000) + Num("Width", 400) +
                       Num("Height", 300));
     RecordingServices services;
     services.answer = yes ? platform::MessageResult::Yes : platform::MessageResult::No;
@@ -347,6 +381,8 @@ TEST(FormLast, WindowOffEveryScreenIsBroughtBackOnYes) {
     layer.InitWindowPos();
     const QPoint defaultPlace = layer.pos();
     FormLayer = nullptr;
+    // What start-up left queued has run.
+    QCoreApplication::processEvents();
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0], neet::S(1));
     ASSERT_NE(defaultPlace, moved);

@@ -122,6 +122,35 @@ TEST_F(WindowMenuTest, AClosedLayerWindowComesBack) {
   EXPECT_TRUE(layer.Shown());
 }
 
+// The layer window's add, property and layer-colour items are the main
+// window's actions: they show the key bound to the action, follow a key
+// changed in the shortcut dialog, and a click runs the command once.
+TEST_F(WindowMenuTest, LayerWindowItemsShowTheKeysOfTheirActions) {
+  layer.ShowTool();
+  auto* layerMenu = layer.findChild<QMenu*>(QStringLiteral("LayerItem"));
+  ASSERT_NE(layerMenu, nullptr);
+  QAction* add = layer.findChild<QAction*>(QStringLiteral("LayerAdd32Item"));
+  ASSERT_NE(add, nullptr);
+  const QString caption = add->text();
+  Q_EMIT layerMenu->aboutToShow();
+  EXPECT_EQ(add->text().section('\t', 1).toStdString(), "Ctrl+Shift+3");
+  EXPECT_EQ(add->text().section('\t', 0, 0), caption) << "the window's own caption";
+
+  form.Action(QStringLiteral("ActionLayerAdd32"))->SetShortCut(0x4000 | 'Q');
+  EXPECT_EQ(add->text().section('\t', 1).toStdString(), "Ctrl+Q");
+  form.Action(QStringLiteral("ActionLayerFore2Layer"))->SetShortCut(0x4000 | 'J');
+  auto* editMenu = layer.findChild<QMenu*>(QStringLiteral("EditItem"));
+  ASSERT_NE(editMenu, nullptr);
+  Q_EMIT editMenu->aboutToShow();
+  QAction* colourItem = layer.findChild<QAction*>(QStringLiteral("EditFore2LayerItem"));
+  ASSERT_NE(colourItem, nullptr);
+  EXPECT_EQ(colourItem->text().section('\t', 1).toStdString(), "Ctrl+J");
+
+  const int layers = Active()->Engine()->LayerNum();
+  add->trigger();
+  EXPECT_EQ(Active()->Engine()->LayerNum(), layers + 1);
+}
+
 class ToolColourMenuTest : public MenuFixture {
  protected:
   ToolColourMenuTest() {

@@ -378,6 +378,30 @@ TEST_F(MenuStateTest, ClearOnAVectorLayerDeletesTheSelectedObjects) {
   FormObject = nullptr;
 }
 
+// Clear, offered on a locked layer, and Fill, whose key reaches it whatever
+// the menu showed, leave a locked layer as it is and say why.
+TEST_F(MenuStateTest, ClearAndFillOnALockedLayerSaySo) {
+  TMDIChild* child = NewDocument();
+  ASSERT_NE(child, nullptr);
+  Paint();
+  neet::CMangaEngine& engine = *child->Engine();
+  engine.ActiveLayer()->SetLocked(true);
+  child->Core()->SetEdited(false);
+  const int edits = child->Undo()->EditCount();
+  const neet::TBpp32 painted = engine.ActiveLayer()->Image32().PixelGet(5, 5);
+
+  Open("EditItem");
+  ASSERT_TRUE(Item("EditClearItem")->isEnabled());
+  Item("EditClearItem")->trigger();
+  Close("EditItem");
+  form.Action("ActionEditFill")->Execute();
+
+  EXPECT_EQ(services.messages, (std::vector<std::wstring>(2, neet::S(neet::TMangaString(59)))));
+  EXPECT_EQ(child->Undo()->EditCount(), edits);
+  EXPECT_FALSE(child->Core()->Edited());
+  EXPECT_EQ(engine.ActiveLayer()->Image32().PixelGet(5, 5).Value(), painted.Value());
+}
+
 TEST_F(MenuStateTest, TransformItemReadsApplyWhilePending) {
   NewDocument();
   Paint();

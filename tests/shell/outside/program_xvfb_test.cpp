@@ -270,6 +270,75 @@ TEST(ManagedOnX, ToolWindowsStayPutUnderOtherWindowManagers) {
   if (tried == 0) GTEST_SKIP() << "Xvfb, icewm and i3 are not installed";
 }
 
+// The main window's "Left", "Top", "Width", "Height" and "WindowState" in
+// the settings file, as "left,top widthxheight state".
+QString MainWindowPlace(const QString& configFile) {
+  QFile file(configFile);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QString text = QString::fromUtf8(file.readAll());
+  QStringList values;
+  for (const char* key : {"Left", "Top", "Width", "Height", "WindowState"}) {
+    const QRegularExpression pattern(
+        QStringLiteral("<MainWindow>.*?<%1 type=\"num\" value=\"(-?\\d+)\"/>").arg(key),
+        QRegularExpression::DotMatchesEverythingOption);
+    values << pattern.match(text).captured(1);
+  }
+  return QStringLiteral("%1,%2 %3x%4 %5").arg(values[0], values[1], values[2], values[3], values[4]);
+}
+
+// Asks the window manager to maximise the window, as its title bar's
+// button does, and waits until it is.
+void Maximise(Display* x, Window window) {
+  const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
+  XEvent ask{};
+  ask.xclient.type = ClientMessage;
+  ask.xclient.window = window;
+  ask.xclient.message_type = state;
+  ask.xclient.format = 32;
+  ask.xclient.data.l[0] = 1;  // add
+  ask.xclient.data.l[1] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  ask.xclient.data.l[2] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  ask.xclient.data.l[3] = 1;
+  XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &ask);
+  XFlush(x);
+  EXPECT_TRUE(WaitFor([&] {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(x, window, state, 0, 8, False, AnyPropertyType, &type, &format, &count, &after,
+                                         &data) == Success;
+    const bool maximised = read && count >= 2;
+    if (data) XFree(data);
+    return maximised;
+  }, 5000));
+  QThread::msleep(500);  // the program takes the new state in
+}
+
+// A window the user maximised keeps, from one day to the next, the frame it
+// returns to when restored: neither its decoration nor the designed size
+// creep in.
+TEST(ManagedOnX, AMaximisedMainWindowKeepsItsNormalPlaceFromOneStartToTheNext) {
+  ManagedScreen screen;
+  if (!screen.Start()) GTEST_SKIP() << "Xvfb or openbox is not installed, or would not start";
+  const QString settings = screen.config.path() + "/zarnip++/config.xml";
+  ASSERT_TRUE(QDir().mkpath(screen.config.path() + "/zarnip++"));
+  {
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<Config><MainWindow><Left type=\"num\" value=\"120\"/><Top type=\"num\" value=\"90\"/>"
+               "<Width type=\"num\" value=\"900\"/><Height type=\"num\" value=\"600\"/>"
+               "<WindowState type=\"num\" value=\"0\"/></MainWindow></Config>");
+  }
+  RunOnce(screen, [&] {
+    if (Window window = FindByName(screen.x, DefaultRootWindow(screen.x), x_session::ProgramTitle()))
+      Maximise(screen.x, window);
+  });
+  EXPECT_EQ(MainWindowPlace(settings).toStdString(), "120,90 900x600 1");
+  RunOnce(screen, [] {});
+  EXPECT_EQ(MainWindowPlace(settings).toStdString(), "120,90 900x600 1") << "started maximised";
+}
+
 // The lowest edge of the main window's menu bar items, as the program
 // reports them on the screen; -1 when it reports none.
 int MenuBarBottom(const QString& probe) {
