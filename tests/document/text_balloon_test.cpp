@@ -206,6 +206,42 @@ TEST(TextBalloon, VerticalFacesKeepCjkGlyphsUpright) {
   EXPECT_EQ(markedImage.Height(), image.Height());
 }
 
+TEST(TextBalloon, CombiningMarksStayOnTheirLetters) {
+  // Decomposed text (pasted from another system, typed with a dead key)
+  // draws as its precomposed form where the font has one, with one
+  // character margin per letter; a mark without a precomposed form keeps
+  // to its letter's cell too.
+  const auto render = [](const wchar_t* face, const wchar_t* text, bool vertical, double margin) {
+    CTextBalloon b = Balloon({text}, 40, true);
+    b.face = face;
+    b.vertical = vertical;
+    b.charMargin = margin;
+    CImage32 image;
+    EXPECT_TRUE(b.UpdateImage(&image, 72));
+    return image;
+  };
+  const struct {
+    const wchar_t* face;
+    const wchar_t* decomposed;
+    const wchar_t* composed;
+    bool vertical;
+  } cases[] = {
+      {L"Noto Sans CJK JP", L"été", L"été", false},
+      {L"Noto Sans CJK JP", L"がっが", L"がっが", false},
+      {L"@Noto Sans CJK JP", L"ガート", L"ガート", true},
+      {L"Noto Sans CJK SC", L"àǒ", L"àǒ", false},
+  };
+  for (const auto& c : cases)
+    for (double margin : {0.0, 12.0}) {
+      SCOPED_TRACE(testing::PrintToString(std::wstring(c.composed)) + " margin " + std::to_string(margin));
+      EXPECT_TRUE(render(c.face, c.decomposed, c.vertical, margin).IsSame(render(c.face, c.composed, c.vertical, margin)));
+    }
+  // q with a diaeresis has no precomposed form: the mark still adds no
+  // margin of its own.
+  EXPECT_EQ(render(L"Noto Sans CJK JP", L"q̈q", false, 12).Width(),
+            render(L"Noto Sans CJK JP", L"qq", false, 12).Width());
+}
+
 TEST(TextBalloon, VerticalColumnsPutTheSideLineRightAndStrikeThroughTheMiddle) {
   // Ideographic spaces stand upright and draw nothing: the only ink is the
   // line, which runs down the column.

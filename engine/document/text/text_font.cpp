@@ -678,6 +678,23 @@ int CTextFont::Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colo
   return m->Draw(surface, c, x, y, colour, selector);
 }
 
+char32_t CTextFont::Composed(char32_t base, char32_t mark) const {
+  hb_codepoint_t composed = 0;
+  if (!hb_unicode_compose(hb_unicode_funcs_get_default(), base, mark, &composed) || composed == 0) return 0;
+  std::lock_guard<std::mutex> hold(CFontEngine::Get().lock);
+  for (Impl::TSizedFace& f : m->faces)
+    if (FcCharSetHasChar(f.entry->coverage, FcChar32(composed)) && m->Prepare(f) &&
+        FT_Get_Char_Index(f.entry->face, FT_ULong(composed)) != 0)
+      return char32_t(composed);
+  return 0;
+}
+
+bool IsCombiningMark(char32_t c) {
+  const hb_unicode_general_category_t category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+  return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+         category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
+
 bool IsVariationSelector(char32_t c) {
   return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x180B && c <= 0x180D) ||
          c == 0x180F;

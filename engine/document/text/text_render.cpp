@@ -88,12 +88,29 @@ bool CTextRender::Walk(CTextSurface* dc, const std::wstring& text, int x, int y,
         whole = false;
         break;
       }
-      // A variation selector goes with the character before it: one cell,
-      // one margin.
-      const size_t length = i + 1 < text.size() && IsVariationSelector(char32_t(text[i + 1])) ? 2 : 1;
+      // A character and the variation selector and combining marks after it
+      // are one cell with one margin: a margin between them would part an
+      // accent or a sound mark from its letter. Marks the font has a
+      // precomposed character for are drawn as that character.
+      size_t end = i + 1;
+      while (end < text.size() && IsCombiningMark(char32_t(text[end]))) ++end;
+      std::wstring head(1, text[i]);
+      size_t next = i + 1;
+      while (next < end && !IsVariationSelector(char32_t(text[next]))) {
+        const char32_t composed = dc->Font().Composed(char32_t(head[0]), char32_t(text[next]));
+        if (composed == 0) break;
+        head[0] = wchar_t(composed);
+        ++next;
+      }
+      if (next < end && IsVariationSelector(char32_t(text[next]))) head += text[next++];
       NRECT cell;
-      DrawChar(dc, text.substr(i, length), int(pen), y, false, &cell, draw);
-      i += length - 1;
+      DrawChar(dc, head, int(pen), y, false, &cell, draw);
+      for (; next < end; ++next) {
+        NRECT mark;
+        DrawChar(dc, text.substr(next, 1), int(pen + cell.w), y, false, &mark, draw);
+        cell.w += mark.w;
+      }
+      i = end - 1;
       if (m_charMargin >= 0) cell.w += m_charMargin;
       total.Add(cell);
       pen += int64_t(cell.w) + (m_charMargin >= 0 ? 0 : m_charMargin);
