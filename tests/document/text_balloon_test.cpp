@@ -206,6 +206,29 @@ TEST(TextBalloon, VerticalFacesKeepCjkGlyphsUpright) {
   EXPECT_EQ(markedImage.Height(), image.Height());
 }
 
+TEST(TextBalloon, VerticalFacesDrawTheirOwnCharacterForms) {
+  // Han characters differ between the regional faces (直 and 骨 are drawn
+  // differently in Japan, mainland China and Taiwan). A Chinese face stood
+  // in a column keeps its own forms whatever character set the text names,
+  // as it does in a line; the font list gives every CJK face the Japanese
+  // set.
+  const auto render = [](const wchar_t* face, int32_t charset) {
+    CTextBalloon b = Balloon({L"\u76F4\u9AA8"}, 60, true);
+    b.SetFont(face, charset);
+    b.vertical = true;
+    CImage32 image;
+    EXPECT_TRUE(b.UpdateImage(&image, 72));
+    return image;
+  };
+  const CImage32 japanese = render(L"@Noto Sans CJK JP", 128);
+  for (const auto& [face, native] : {std::pair{L"@Noto Sans CJK SC", 134}, std::pair{L"@Noto Sans CJK TC", 136}}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(face)));
+    const CImage32 own = render(face, native);
+    EXPECT_FALSE(own.IsSame(japanese));
+    for (int32_t charset : {0, 128, 129, 134, 136}) EXPECT_TRUE(render(face, charset).IsSame(own)) << charset;
+  }
+}
+
 TEST(TextBalloon, CombiningMarksStayOnTheirLetters) {
   // Decomposed text (pasted from another system, typed with a dead key)
   // draws as its precomposed form where the font has one, with one

@@ -249,7 +249,12 @@ FT_UInt CFontEngine::VerticalForm(TFaceEntry& entry, char32_t c, FT_UInt g, hb_l
   hb_buffer_set_direction(m_buffer, HB_DIRECTION_TTB);
   hb_buffer_set_language(m_buffer, lang);
   hb_buffer_guess_segment_properties(m_buffer);
-  hb_shape(entry.hb, m_buffer, nullptr, 0);
+  // Without the language's local forms: a regional face (a Chinese one
+  // named with the Japanese character set) keeps its own character forms
+  // in a column, as its character map gives them in a line.
+  static const hb_feature_t kNoLocalForms = {HB_TAG('l', 'o', 'c', 'l'), 0, HB_FEATURE_GLOBAL_START,
+                                              HB_FEATURE_GLOBAL_END};
+  hb_shape(entry.hb, m_buffer, &kNoLocalForms, 1);
   unsigned count = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(m_buffer, &count);
   return count == 1 && info[0].codepoint != 0 ? FT_UInt(info[0].codepoint) : g;
