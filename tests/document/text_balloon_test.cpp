@@ -259,6 +259,29 @@ TEST(TextBalloon, CombiningMarksStayOnTheirLetters) {
       SCOPED_TRACE(testing::PrintToString(std::wstring(c.composed)) + " margin " + std::to_string(margin));
       EXPECT_TRUE(render(c.face, c.decomposed, c.vertical, margin).IsSame(render(c.face, c.composed, c.vertical, margin)));
     }
+  // A sound mark without a precomposed form (a voiced vowel, ア with
+  // U+3099, as shouts are lettered) sits on its kana in a column where it
+  // sits in a line: at the kana's top right.
+  const auto markOffset = [&render](const wchar_t* face, bool vertical, const wchar_t* kana) {
+    const std::wstring marked = std::wstring(kana) + L"\u3099";
+    const CImage32 plain = render(face, kana, vertical, 0), withMark = render(face, marked.c_str(), vertical, 0);
+    EXPECT_EQ(withMark.Width(), plain.Width());
+    EXPECT_EQ(withMark.Height(), plain.Height());
+    NRECT mark;
+    for (int y = 0; y < withMark.Height(); ++y)
+      for (int x = 0; x < withMark.Width(); ++x)
+        if (withMark.PixelGet(x, y).a > 128 && plain.PixelGet(x, y).a == 0) mark.Add(x, y);
+    const NRECT base = InkBox(plain);
+    EXPECT_FALSE(mark.IsNull());
+    return std::pair{mark.x + mark.w - (base.x + base.w), mark.y - base.y};
+  };
+  for (const wchar_t* kana : {L"\u30A2", L"\u3042", L"\u3093"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(kana)));
+    const auto [lineX, lineY] = markOffset(L"Noto Sans CJK JP", false, kana);
+    const auto [columnX, columnY] = markOffset(L"@Noto Sans CJK JP", true, kana);
+    EXPECT_NEAR(columnX, lineX, 2);
+    EXPECT_NEAR(columnY, lineY, 2);
+  }
   // q with a diaeresis has no precomposed form: the mark still adds no
   // margin of its own.
   EXPECT_EQ(render(L"Noto Sans CJK JP", L"q̈q", false, 12).Width(),

@@ -66,14 +66,23 @@ bool CTextRender::DrawChar(CTextSurface* dc, const std::wstring& text, int x, in
     return true;
   }
   if (apply) SetStyle(dc);
-  const CTextFont& font = dc->Font();
-  const char32_t c = text.empty() ? 0 : char32_t(text[0]);
-  const char32_t selector = text.size() > 1 && IsVariationSelector(char32_t(text[1])) ? char32_t(text[1]) : 0;
-  const NRECT cell(x, y, text.empty() ? 0 : font.Advance(c, dc->Monochrome(), selector), font.CellHeight());
+  NRECT cell;
+  if (text.empty()) {
+    cell.Set(x, y, 0, dc->Font().CellHeight());
+  } else {
+    const char32_t selector = text.size() > 1 && IsVariationSelector(char32_t(text[1])) ? char32_t(text[1]) : 0;
+    cell = Cell(dc, char32_t(text[0]), selector, 0, x, y, draw);
+  }
   if (out) *out = cell;
-  if (draw && !text.empty() && (!m_clip || m_clip->Inside(cell))) font.Draw(*dc, c, x, y, m_color, selector);
   if (apply) ReleaseStyle(dc);
   return true;
+}
+
+NRECT CTextRender::Cell(CTextSurface* dc, char32_t c, char32_t selector, char32_t on, int x, int y, bool draw) {
+  const CTextFont& font = dc->Font();
+  const NRECT cell(x, y, font.Advance(c, dc->Monochrome(), selector), font.CellHeight());
+  if (draw && (!m_clip || m_clip->Inside(cell))) font.Draw(*dc, c, x, y, m_color, selector, on);
+  return cell;
 }
 
 bool CTextRender::Walk(CTextSurface* dc, const std::wstring& text, int x, int y, NRECT* out, bool draw,
@@ -94,22 +103,17 @@ bool CTextRender::Walk(CTextSurface* dc, const std::wstring& text, int x, int y,
       // precomposed character for are drawn as that character.
       size_t end = i + 1;
       while (end < text.size() && IsCombiningMark(char32_t(text[end]))) ++end;
-      std::wstring head(1, text[i]);
+      char32_t head = char32_t(text[i]), selector = 0;
       size_t next = i + 1;
       while (next < end && !IsVariationSelector(char32_t(text[next]))) {
-        const char32_t composed = dc->Font().Composed(char32_t(head[0]), char32_t(text[next]));
+        const char32_t composed = dc->Font().Composed(head, char32_t(text[next]));
         if (composed == 0) break;
-        head[0] = wchar_t(composed);
+        head = composed;
         ++next;
       }
-      if (next < end && IsVariationSelector(char32_t(text[next]))) head += text[next++];
-      NRECT cell;
-      DrawChar(dc, head, int(pen), y, false, &cell, draw);
-      for (; next < end; ++next) {
-        NRECT mark;
-        DrawChar(dc, text.substr(next, 1), int(pen + cell.w), y, false, &mark, draw);
-        cell.w += mark.w;
-      }
+      if (next < end && IsVariationSelector(char32_t(text[next]))) selector = char32_t(text[next++]);
+      NRECT cell = Cell(dc, head, selector, 0, int(pen), y, draw);
+      for (; next < end; ++next) cell.w += Cell(dc, char32_t(text[next]), 0, head, int(pen + cell.w), y, draw).w;
       i = end - 1;
       if (m_charMargin >= 0) cell.w += m_charMargin;
       total.Add(cell);
