@@ -206,6 +206,88 @@ TEST(TextBalloon, VerticalFacesKeepCjkGlyphsUpright) {
   EXPECT_EQ(markedImage.Height(), image.Height());
 }
 
+TEST(TextBalloon, VerticalFacesDrawTheirOwnCharacterForms) {
+  // Han characters differ between the regional faces (直 and 骨 are drawn
+  // differently in Japan, mainland China and Taiwan). A Chinese face stood
+  // in a column keeps its own forms whatever character set the text names,
+  // as it does in a line; the font list gives every CJK face the Japanese
+  // set.
+  const auto render = [](const wchar_t* face, int32_t charset) {
+    CTextBalloon b = Balloon({L"\u76F4\u9AA8"}, 60, true);
+    b.SetFont(face, charset);
+    b.vertical = true;
+    CImage32 image;
+    EXPECT_TRUE(b.UpdateImage(&image, 72));
+    return image;
+  };
+  const CImage32 japanese = render(L"@Noto Sans CJK JP", 128);
+  for (const auto& [face, native] : {std::pair{L"@Noto Sans CJK SC", 134}, std::pair{L"@Noto Sans CJK TC", 136}}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(face)));
+    const CImage32 own = render(face, native);
+    EXPECT_FALSE(own.IsSame(japanese));
+    for (int32_t charset : {0, 128, 129, 134, 136}) EXPECT_TRUE(render(face, charset).IsSame(own)) << charset;
+  }
+}
+
+TEST(TextBalloon, CombiningMarksStayOnTheirLetters) {
+  // Decomposed text (pasted from another system, typed with a dead key)
+  // draws as its precomposed form where the font has one, with one
+  // character margin per letter; a mark without a precomposed form keeps
+  // to its letter's cell too.
+  const auto render = [](const wchar_t* face, const wchar_t* text, bool vertical, double margin) {
+    CTextBalloon b = Balloon({text}, 40, true);
+    b.face = face;
+    b.vertical = vertical;
+    b.charMargin = margin;
+    CImage32 image;
+    EXPECT_TRUE(b.UpdateImage(&image, 72));
+    return image;
+  };
+  const struct {
+    const wchar_t* face;
+    const wchar_t* decomposed;
+    const wchar_t* composed;
+    bool vertical;
+  } cases[] = {
+      {L"Noto Sans CJK JP", L"été", L"été", false},
+      {L"Noto Sans CJK JP", L"がっが", L"がっが", false},
+      {L"@Noto Sans CJK JP", L"ガート", L"ガート", true},
+      {L"Noto Sans CJK SC", L"àǒ", L"àǒ", false},
+  };
+  for (const auto& c : cases)
+    for (double margin : {0.0, 12.0}) {
+      SCOPED_TRACE(testing::PrintToString(std::wstring(c.composed)) + " margin " + std::to_string(margin));
+      EXPECT_TRUE(render(c.face, c.decomposed, c.vertical, margin).IsSame(render(c.face, c.composed, c.vertical, margin)));
+    }
+  // A sound mark without a precomposed form (a voiced vowel, ア with
+  // U+3099, as shouts are lettered) sits on its kana in a column where it
+  // sits in a line: at the kana's top right.
+  const auto markOffset = [&render](const wchar_t* face, bool vertical, const wchar_t* kana) {
+    const std::wstring marked = std::wstring(kana) + L"\u3099";
+    const CImage32 plain = render(face, kana, vertical, 0), withMark = render(face, marked.c_str(), vertical, 0);
+    EXPECT_EQ(withMark.Width(), plain.Width());
+    EXPECT_EQ(withMark.Height(), plain.Height());
+    NRECT mark;
+    for (int y = 0; y < withMark.Height(); ++y)
+      for (int x = 0; x < withMark.Width(); ++x)
+        if (withMark.PixelGet(x, y).a > 128 && plain.PixelGet(x, y).a == 0) mark.Add(x, y);
+    const NRECT base = InkBox(plain);
+    EXPECT_FALSE(mark.IsNull());
+    return std::pair{mark.x + mark.w - (base.x + base.w), mark.y - base.y};
+  };
+  for (const wchar_t* kana : {L"\u30A2", L"\u3042", L"\u3093"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(kana)));
+    const auto [lineX, lineY] = markOffset(L"Noto Sans CJK JP", false, kana);
+    const auto [columnX, columnY] = markOffset(L"@Noto Sans CJK JP", true, kana);
+    EXPECT_NEAR(columnX, lineX, 2);
+    EXPECT_NEAR(columnY, lineY, 2);
+  }
+  // q with a diaeresis has no precomposed form: the mark still adds no
+  // margin of its own.
+  EXPECT_EQ(render(L"Noto Sans CJK JP", L"q̈q", false, 12).Width(),
+            render(L"Noto Sans CJK JP", L"qq", false, 12).Width());
+}
+
 TEST(TextBalloon, VerticalColumnsPutTheSideLineRightAndStrikeThroughTheMiddle) {
   // Ideographic spaces stand upright and draw nothing: the only ink is the
   // line, which runs down the column.

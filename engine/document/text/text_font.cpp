@@ -249,7 +249,12 @@ FT_UInt CFontEngine::VerticalForm(TFaceEntry& entry, char32_t c, FT_UInt g, hb_l
   hb_buffer_set_direction(m_buffer, HB_DIRECTION_TTB);
   hb_buffer_set_language(m_buffer, lang);
   hb_buffer_guess_segment_properties(m_buffer);
-  hb_shape(entry.hb, m_buffer, nullptr, 0);
+  // Without the language's local forms: a regional face (a Chinese one
+  // named with the Japanese character set) keeps its own character forms
+  // in a column, as its character map gives them in a line.
+  static const hb_feature_t kNoLocalForms = {HB_TAG('l', 'o', 'c', 'l'), 0, HB_FEATURE_GLOBAL_START,
+                                              HB_FEATURE_GLOBAL_END};
+  hb_shape(entry.hb, m_buffer, &kNoLocalForms, 1);
   unsigned count = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(m_buffer, &count);
   return count == 1 && info[0].codepoint != 0 ? FT_UInt(info[0].codepoint) : g;
@@ -480,26 +485,59 @@ struct CTextFont::Impl {
   // the cell, from the cell's bottom edge on the surface; Y along the pen)
   // with its vertical origin in the middle of the cell; its horizontal origin
   // follows from the metrics.
+  // The upright frame's horizontal origin of a turned glyph (26.6): across
+  // the cell from its bottom edge on the surface, and along the pen.
+  struct TOrigin {
+    FT_Pos across = 0, along = 0;
+  };
+  TOrigin UprightOrigin(FT_GlyphSlot slot) const {
+    const FT_Pos middle = FT_Pos(cell) * 32;
+    return {middle + slot->metrics.vertBearingX - slot->metrics.horiBearingX,
+            slot->metrics.vertBearingY + slot->metrics.horiBearingY};
+  }
+
   void Place(FT_GlyphSlot slot, bool turned, int x, int y, int64_t left, int64_t top, int64_t width,
-             int64_t& outX, int64_t& outY) const {
+             int64_t& outX, int64_t& outY, const TOrigin* origin = nullptr) const {
     if (!turned) {
       outX = int64_t(x) + left;
       outY = int64_t(y) + ascent - top;
       return;
     }
-    const FT_Pos middle = FT_Pos(cell) * 32;
-    const int64_t hx = RoundPixels(middle + slot->metrics.vertBearingX - slot->metrics.horiBearingX);
-    const int64_t hy = RoundPixels(slot->metrics.vertBearingY + slot->metrics.horiBearingY);
+    const TOrigin o = origin ? *origin : UprightOrigin(slot);
+    const int64_t hx = RoundPixels(o.across), hy = RoundPixels(o.along);
     outX = int64_t(x) + hy - top;
     outY = int64_t(y) + cell - (hx + left) - width;
   }
 
-  int Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour, char32_t selector) {
+  int Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour, char32_t selector, char32_t on) {
     const bool mono = !antialias || surface.Monochrome();
-    const TPick pick = Pick(c, selector);
+    TPick pick = Pick(c, selector);
+    // A mark on an upright character of a column: placed in that
+    // character's upright frame after its horizontal advance, as a line
+    // places it after the character, and turned with it.
+    TOrigin markOrigin;
+    bool onUpright = false;
+    int baseAdvance = 0;
+    if (on != 0 && vertical && pick.face && !pick.turned) {
+      const TPick base = Pick(on, 0);
+      if (FT_GlyphSlot b = base.face && base.turned ? Load(base, mono) : nullptr) {
+        markOrigin = UprightOrigin(b);
+        markOrigin.across += b->metrics.horiAdvance;
+        baseAdvance = AdvanceOf(b, true);
+        x -= baseAdvance;
+        onUpright = true;
+      }
+    }
     FT_GlyphSlot slot = pick.face ? Load(pick, mono) : nullptr;
     if (!slot) return 0;
-    const int advance = AdvanceOf(slot, pick.turned);
+    if (onUpright && slot->metrics.horiAdvance == 0) {
+      pick.turned = true;
+    } else if (onUpright) {
+      onUpright = false;
+      x += baseAdvance;
+    }
+    const int advance = onUpright ? 0 : AdvanceOf(slot, pick.turned);
+    const TOrigin* origin = onUpright ? &markOrigin : nullptr;
 
     // Where the glyph's bitmap lands, first estimated from its outline box so
     // that glyphs wholly off the surface (or absurdly large) are never
@@ -508,7 +546,7 @@ struct CTextFont::Impl {
     FT_Outline_Get_CBox(&slot->outline, &box);
     const int64_t boxW = (int64_t(box.xMax) - box.xMin) / 64 + 2, boxH = (int64_t(box.yMax) - box.yMin) / 64 + 2;
     int64_t left = 0, top = 0;
-    Place(slot, pick.turned, x, y, box.xMin >> 6, (box.yMax + 63) >> 6, boxW, left, top);
+    Place(slot, pick.turned, x, y, box.xMin >> 6, (box.yMax + 63) >> 6, boxW, left, top, origin);
     const int64_t w = pick.turned ? boxH : boxW, h = pick.turned ? boxW : boxH;
     const bool visible = left < surface.Width() && top < surface.Height() && left + w > 0 && top + h > 0;
     if (visible && boxW < 65536 && boxH < 65536 &&
@@ -516,7 +554,7 @@ struct CTextFont::Impl {
       std::vector<uint8_t> coverage;
       int cw = 0, ch = 0;
       BitmapCoverage(slot->bitmap, pick.turned, coverage, cw, ch);
-      Place(slot, pick.turned, x, y, slot->bitmap_left, slot->bitmap_top, slot->bitmap.width, left, top);
+      Place(slot, pick.turned, x, y, slot->bitmap_left, slot->bitmap_top, slot->bitmap.width, left, top, origin);
       if (cw > 0 && ch > 0 && left > INT32_MIN && top > INT32_MIN && left < INT32_MAX && top < INT32_MAX)
         surface.DrawCoverage(int(left), int(top), cw, ch, coverage.data(), cw, colour);
     }
@@ -673,9 +711,27 @@ int CTextFont::Advance(char32_t c, bool monochrome, char32_t selector) const {
   return m->Advance(c, monochrome || !m->antialias, selector);
 }
 
-int CTextFont::Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour, char32_t selector) const {
+int CTextFont::Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour, char32_t selector,
+                    char32_t on) const {
   std::lock_guard<std::mutex> hold(CFontEngine::Get().lock);
-  return m->Draw(surface, c, x, y, colour, selector);
+  return m->Draw(surface, c, x, y, colour, selector, on);
+}
+
+char32_t CTextFont::Composed(char32_t base, char32_t mark) const {
+  hb_codepoint_t composed = 0;
+  if (!hb_unicode_compose(hb_unicode_funcs_get_default(), base, mark, &composed) || composed == 0) return 0;
+  std::lock_guard<std::mutex> hold(CFontEngine::Get().lock);
+  for (Impl::TSizedFace& f : m->faces)
+    if (FcCharSetHasChar(f.entry->coverage, FcChar32(composed)) && m->Prepare(f) &&
+        FT_Get_Char_Index(f.entry->face, FT_ULong(composed)) != 0)
+      return char32_t(composed);
+  return 0;
+}
+
+bool IsCombiningMark(char32_t c) {
+  const hb_unicode_general_category_t category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+  return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+         category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
 }
 
 bool IsVariationSelector(char32_t c) {

@@ -100,7 +100,17 @@ class CTextFont {
   int Advance(char32_t c, bool monochrome, char32_t selector = 0) const;
   // Draws the character with its cell's top-left corner at (x, y) in the
   // colour and returns its advance (monochrome on a monochrome surface).
-  int Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour, char32_t selector = 0) const;
+  // on is the character a combining mark c sits on, drawn just before it
+  // (x is the pen after it), or 0: a mark without an advance on a character
+  // stood upright in a column stands upright with it, where it would sit on
+  // that character in a line.
+  int Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour, char32_t selector = 0,
+           char32_t on = 0) const;
+  // The precomposed character of base followed by the combining mark (e and
+  // U+0301 give é, か and U+3099 give が) when Unicode has one and a face of
+  // this font draws it; 0 otherwise. Faces draw a lone mark where their
+  // designers put it, often beside the letter instead of on it.
+  char32_t Composed(char32_t base, char32_t mark) const;
 
  private:
   struct Impl;
@@ -110,6 +120,9 @@ class CTextFont {
 // True for the variation selectors, which choose a glyph for the character
 // before them and are not drawn themselves.
 bool IsVariationSelector(char32_t c);
+// True for the combining marks that sit on the character before them
+// (non-spacing and enclosing marks: accents, the kana sound marks).
+bool IsCombiningMark(char32_t c);
 
 // The installed family a face name draws with: the alias table's target
 // (Windows faces), else the name itself; "@Family" gives Family's. UTF-8.

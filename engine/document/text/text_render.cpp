@@ -66,14 +66,23 @@ bool CTextRender::DrawChar(CTextSurface* dc, const std::wstring& text, int x, in
     return true;
   }
   if (apply) SetStyle(dc);
-  const CTextFont& font = dc->Font();
-  const char32_t c = text.empty() ? 0 : char32_t(text[0]);
-  const char32_t selector = text.size() > 1 && IsVariationSelector(char32_t(text[1])) ? char32_t(text[1]) : 0;
-  const NRECT cell(x, y, text.empty() ? 0 : font.Advance(c, dc->Monochrome(), selector), font.CellHeight());
+  NRECT cell;
+  if (text.empty()) {
+    cell.Set(x, y, 0, dc->Font().CellHeight());
+  } else {
+    const char32_t selector = text.size() > 1 && IsVariationSelector(char32_t(text[1])) ? char32_t(text[1]) : 0;
+    cell = Cell(dc, char32_t(text[0]), selector, 0, x, y, draw);
+  }
   if (out) *out = cell;
-  if (draw && !text.empty() && (!m_clip || m_clip->Inside(cell))) font.Draw(*dc, c, x, y, m_color, selector);
   if (apply) ReleaseStyle(dc);
   return true;
+}
+
+NRECT CTextRender::Cell(CTextSurface* dc, char32_t c, char32_t selector, char32_t on, int x, int y, bool draw) {
+  const CTextFont& font = dc->Font();
+  const NRECT cell(x, y, font.Advance(c, dc->Monochrome(), selector), font.CellHeight());
+  if (draw && (!m_clip || m_clip->Inside(cell))) font.Draw(*dc, c, x, y, m_color, selector, on);
+  return cell;
 }
 
 bool CTextRender::Walk(CTextSurface* dc, const std::wstring& text, int x, int y, NRECT* out, bool draw,
@@ -88,12 +97,24 @@ bool CTextRender::Walk(CTextSurface* dc, const std::wstring& text, int x, int y,
         whole = false;
         break;
       }
-      // A variation selector goes with the character before it: one cell,
-      // one margin.
-      const size_t length = i + 1 < text.size() && IsVariationSelector(char32_t(text[i + 1])) ? 2 : 1;
-      NRECT cell;
-      DrawChar(dc, text.substr(i, length), int(pen), y, false, &cell, draw);
-      i += length - 1;
+      // A character and the variation selector and combining marks after it
+      // are one cell with one margin: a margin between them would part an
+      // accent or a sound mark from its letter. Marks the font has a
+      // precomposed character for are drawn as that character.
+      size_t end = i + 1;
+      while (end < text.size() && IsCombiningMark(char32_t(text[end]))) ++end;
+      char32_t head = char32_t(text[i]), selector = 0;
+      size_t next = i + 1;
+      while (next < end && !IsVariationSelector(char32_t(text[next]))) {
+        const char32_t composed = dc->Font().Composed(head, char32_t(text[next]));
+        if (composed == 0) break;
+        head = composed;
+        ++next;
+      }
+      if (next < end && IsVariationSelector(char32_t(text[next]))) selector = char32_t(text[next++]);
+      NRECT cell = Cell(dc, head, selector, 0, int(pen), y, draw);
+      for (; next < end; ++next) cell.w += Cell(dc, char32_t(text[next]), 0, head, int(pen + cell.w), y, draw).w;
+      i = end - 1;
       if (m_charMargin >= 0) cell.w += m_charMargin;
       total.Add(cell);
       pen += int64_t(cell.w) + (m_charMargin >= 0 ? 0 : m_charMargin);

@@ -110,6 +110,10 @@ class CTextRender {
 
  private:
   bool Walk(CTextSurface* dc, const std::wstring& text, int x, int y, NRECT* out, bool draw, int64_t maxWidth);
+  // The cell of character c (with its variation selector, and the character
+  // it sits on when it is a mark, or 0 each) at (x, y), drawn when draw is
+  // set and the cell lies within the clip rectangle. Style applied.
+  NRECT Cell(CTextSurface* dc, char32_t c, char32_t selector, char32_t on, int x, int y, bool draw);
 
   const NRECT* m_clip = nullptr;
   TTextRenderFont m_fontKind = trfCreate;
