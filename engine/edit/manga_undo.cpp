@@ -456,7 +456,12 @@ void CMangaUndo::PushUndoVectorMoves(const CMangaLayer* layer, int layerIndex, d
   data->param1 = layerIndex;
   data->values[0] = dx;
   data->values[1] = dy;
-  if (layer) data->list = VisibleSelectedVectors(*layer);
+  if (layer) {
+    data->list = VisibleSelectedVectors(*layer);
+    // Points off the whole pixels do not come back exactly by the opposite
+    // distance: undo puts these back.
+    data->points = TurnableCoordinates(*layer, data->list);
+  }
   AfterPushed();
 }
 

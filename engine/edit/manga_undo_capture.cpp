@@ -353,8 +353,7 @@ void CaptureVectorMoves(TCapture& c) {
   c.CopyParams();
   c.redo.values = c.undo.values;
   c.redo.list = c.undo.list;
-  if (c.undo.type == undoVectorRotates)
-    if (const CMangaLayer* layer = c.Layer(c.undo.param1)) c.redo.points = TurnableCoordinates(*layer, c.undo.list);
+  if (const CMangaLayer* layer = c.Layer(c.undo.param1)) c.redo.points = TurnableCoordinates(*layer, c.undo.list);
 }
 
 void CaptureRotate(TCapture& c) { c.redo.rotType = c.undo.rotType; }

@@ -441,9 +441,12 @@ int32_t Apply(const Step& s) {
       case undoVectorMoves: {
         const int sign = s.undo ? -1 : 1;
         const int dx = TruncToInt32(r.values[0]), dy = TruncToInt32(r.values[1]);
+        // Points go back to the coordinates the step keeps (the opposite
+        // distance drifts off them); rectangles, whole pixels, move.
+        const bool exact = PutTurnableCoordinates(*layer, r.list, r.points);
         for (int i : r.list)
           if (CMangaVector* moved = objects.at(i)) {
-            moved->MoveOffset(sign * dx, sign * dy);
+            if (!exact || moved->prop.TypeRect()) moved->MoveOffset(sign * dx, sign * dy);
             moved->UpdateThumb();
           }
         SelectKeepingCurrent(*layer, r.list);
