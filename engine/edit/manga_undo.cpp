@@ -307,11 +307,13 @@ void CMangaUndo::PushUndoLayerMerge(std::unique_ptr<CMangaLayerPacked> upper, in
   AfterPushed();
 }
 
-void CMangaUndo::PushUndoLayerMove(const CMangaLayer*, int index, int dx, int dy, const std::string& name) {
+void CMangaUndo::PushUndoLayerMove(const CMangaLayer*, int index, int dx, int dy, const std::string& name,
+                                   const NRECT& place) {
   TUndoData* data = Start(undoLayerMove, name);
   data->param1 = index;
   data->param2 = dx;
   data->param3 = dy;
+  data->rect = place;
   AfterPushed();
 }
 

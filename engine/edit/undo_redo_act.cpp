@@ -321,6 +321,10 @@ int32_t Apply(const Step& s) {
       if (!layer) return 0;
       const int sign = s.undo ? -1 : 1;
       layer->Move(sign * r.param2, sign * r.param3);
+      // The steps before and after this one are recorded where the image
+      // lay then, which a move by the distance need not give back.
+      if (r.rect.w > 0 && r.rect.h > 0 && layer->TypeBitmap())
+        layer->Place(r.rect.x, r.rect.y, r.rect.w, r.rect.h);
       CMangaAfter::LayerEdit(s.view, layer);
       return kUpdateUndoPixels;
     }

@@ -36,8 +36,8 @@ class Hash {
 
 // kContent: what the user sees, the drawn pixels where they lie on the
 // document: which tiles exist (saving drops empty ones) and how far an
-// image reaches around the same content (moves grow and trim it) do not
-// count. kFile: kContent of what a document file keeps: no selection, and
+// image reaches right and down around the same content (moves grow and
+// trim it) do not count. kFile: kContent of what a document file keeps: no selection, and
 // colours without their alpha (written as RRGGBB).
 enum class Layout { kTiles, kContent, kFile };
 
@@ -113,7 +113,8 @@ inline void AddLayer(Hash& h, const CMangaLayer& l, Layout layout = Layout::kTil
   h.Add(l.Clipping());
   h.Add(l.Group());
   const int x = l.OffsetX(), y = l.OffsetY();
-  if (layout == Layout::kTiles) h.Add(x), h.Add(y);
+  // Where the image lies counts: undo records hold layer coordinates.
+  h.Add(x), h.Add(y);
   switch (l.Type()) {
     case layerType1: AddTiles(h, l.Image1(), layout, x, y); break;
     case layerType8: AddTiles(h, l.Image8(), layout, x, y); break;

@@ -250,14 +250,20 @@ void MoveLayer(Desk& d, Rng& rng) {
   EventLayerMove(&d.hub, false);
 }
 
+// Lifted as the move tool lifts: the selected pixels of an editable raster
+// layer.
 void MovePart(Desk& d, Rng& rng) {
+  const CMangaLayer* layer = d.doc.ActiveLayer();
+  if (!layer || !layer->TypeBitmap() || !d.hub.Editable() || !d.hub.SelectPixelExists()) return;
   CMangaViewFloating& floating = *d.view.floating;
   floating.BeginMovePart(Pick(rng, 0, 1) == 1);
   floating.AddMovePartOfs(Pick(rng, -60, 60), Pick(rng, -60, 60));
   EventLayerMovePart(&d.hub);
 }
 
+// Begun where the main window begins it: on a layer it can transform.
 void Transform(Desk& d, Rng& rng) {
+  if (!d.doc.CanTransformLayer()) return;
   CMangaViewFloating& floating = *d.view.floating;
   if (Pick(rng, 0, 1)) {
     floating.BeginTransform();
@@ -547,7 +553,7 @@ class UndoLongSequences : public ::testing::Test {
 };
 
 TEST_F(UndoLongSequences, EveryStateComesBackExactly) {
-  for (unsigned seed : Seeds(1000, 6)) {
+  for (unsigned seed : Seeds(1000, 16)) {
     Trail run(seed);
     Desk d([&](CMangaEngine& doc) { return MakeDocument(doc, run.rng); });
     ASSERT_TRUE(d.ok);
@@ -556,7 +562,7 @@ TEST_F(UndoLongSequences, EveryStateComesBackExactly) {
 }
 
 TEST_F(UndoLongSequences, ASmallUndoMemoryKeepsTheNewestStepsExact) {
-  for (unsigned seed : Seeds(2000, 4)) {
+  for (unsigned seed : Seeds(2000, 10)) {
     Trail run(seed);
     Desk d([&](CMangaEngine& doc) { return MakeDocument(doc, run.rng); });
     ASSERT_TRUE(d.ok);
@@ -571,7 +577,7 @@ TEST_F(UndoLongSequences, ASmallUndoMemoryKeepsTheNewestStepsExact) {
 // there.
 TEST_F(UndoLongSequences, SavingAndReopeningInBetween) {
   testing_support::TempDir dir;
-  for (unsigned seed : Seeds(3000, 3)) {
+  for (unsigned seed : Seeds(3000, 8)) {
     Trail run(seed);
     auto d = std::make_unique<Desk>([&](CMangaEngine& doc) { return MakeDocument(doc, run.rng); });
     ASSERT_TRUE(d->ok);
