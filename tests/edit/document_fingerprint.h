@@ -81,7 +81,7 @@ void AddTiles(Hash& h, const Tile& image, Layout layout = Layout::kTiles, int of
     }
 }
 
-inline void AddObject(Hash& h, const CMangaVector& o, Layout layout) {
+inline void AddObject(Hash& h, const CMangaVector& o, Layout layout = Layout::kTiles) {
   h.Add(int(o.prop.type));
   h.Add(o.prop.visible);
   h.Add(o.prop.name);
