@@ -357,6 +357,12 @@ class CMangaLayer {
   // Stored size; every image resized (and emptied) with its mipmap; edge
   // buffers resized. False when an image could not be sized.
   bool InitializeOnMove(int width, int height);
+  // Puts the image at the offset with the size, the pixels staying where
+  // they are on the document (those outside the new image are dropped).
+  // Undoing a move gives back the layer's place this way, which the undo
+  // records of earlier steps are in. False, with nothing changed, when the
+  // image cannot be allocated.
+  bool Place(int offsetX, int offsetY, int width, int height);
   bool IsOffsetAligned() const noexcept { return m_offsetX % 128 == 0 && m_offsetY % 128 == 0; }
   // Move(0, 0) and OnUpdate() unless the layer is already exactly
   // width × height at offset (0, 0).
@@ -493,6 +499,8 @@ class CMangaLayer {
   void FinishOptimize();
   template <class Tile, class Mip>
   bool MoveImage(Tile& image, Mip& mip, int dx, int dy);
+  template <class Tile>
+  bool PlaceImage(Tile& image, int offsetX, int offsetY, int width, int height);
   template <class Tile>
   bool ResampleImage(Tile& image, double fx, double fy, bool canvasResized, ProgressCallback callback,
                      int& newWidth, int& newHeight);

@@ -127,6 +127,36 @@ bool CMangaLayer::Move(int dx, int dy) {
   }
 }
 
+template <class Tile>
+bool CMangaLayer::PlaceImage(Tile& image, int offsetX, int offsetY, int width, int height) {
+  Tile placed;
+  if (!placed.Resize(width, height)) return false;
+  const NRECT r = image.AllocatedRectDetail();
+  if (!r.IsNull() && r.w > 0 && r.h > 0) {
+    const auto copy = CopyRequest<typename Tile::PixelType>();
+    placed.Blt(&copy, int(AddClamped(r.x, int64_t(m_offsetX) - offsetX)),
+               int(AddClamped(r.y, int64_t(m_offsetY) - offsetY)), image, r.x, r.y, r.w, r.h);
+  }
+  const bool sized = InitializeOnMove(width, height);
+  image = std::move(placed);
+  image.Optimize();
+  m_offsetX = offsetX;
+  m_offsetY = offsetY;
+  OnUpdate();
+  return sized;
+}
+
+bool CMangaLayer::Place(int offsetX, int offsetY, int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
+  if (offsetX == m_offsetX && offsetY == m_offsetY && width == Width() && height == Height()) return true;
+  switch (m_type) {
+    case layerType1: return PlaceImage(m_image1, offsetX, offsetY, width, height);
+    case layerType8: return PlaceImage(m_image8, offsetX, offsetY, width, height);
+    case layerType32: return PlaceImage(m_image32, offsetX, offsetY, width, height);
+    default: return true;
+  }
+}
+
 bool CMangaLayer::InitializeOnMove(int width, int height) {
   m_width = width;
   m_height = height;

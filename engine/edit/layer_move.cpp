@@ -184,7 +184,8 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
     }
     CMangaAfter::VectorEdit(hub, layer, ActiveObject(*layer));
   } else if (layer->TypeBitmap() && layer->Movable()) {
-    if (layer->Move(dx, dy) && undo) undo->PushUndoLayerMove(layer, index, dx, dy, "Move Layer");
+    const NRECT place(layer->OffsetX(), layer->OffsetY(), layer->Width(), layer->Height());
+    if (layer->Move(dx, dy) && undo) undo->PushUndoLayerMove(layer, index, dx, dy, "Move Layer", place);
     CMangaAfter::LayerEdit(hub->View(), layer);
   } else if (layer->Type() == layerTypeText) {
     if (layer->Move(dx, dy) && undo) undo->PushUndoLayerMove(layer, index, dx, dy, "Move Text");

@@ -307,11 +307,13 @@ void CMangaUndo::PushUndoLayerMerge(std::unique_ptr<CMangaLayerPacked> upper, in
   AfterPushed();
 }
 
-void CMangaUndo::PushUndoLayerMove(const CMangaLayer*, int index, int dx, int dy, const std::string& name) {
+void CMangaUndo::PushUndoLayerMove(const CMangaLayer*, int index, int dx, int dy, const std::string& name,
+                                   const NRECT& place) {
   TUndoData* data = Start(undoLayerMove, name);
   data->param1 = index;
   data->param2 = dx;
   data->param3 = dy;
+  data->rect = place;
   AfterPushed();
 }
 
@@ -456,7 +458,12 @@ void CMangaUndo::PushUndoVectorMoves(const CMangaLayer* layer, int layerIndex, d
   data->param1 = layerIndex;
   data->values[0] = dx;
   data->values[1] = dy;
-  if (layer) data->list = VisibleSelectedVectors(*layer);
+  if (layer) {
+    data->list = VisibleSelectedVectors(*layer);
+    // Points off the whole pixels do not come back exactly by the opposite
+    // distance: undo puts these back.
+    data->points = TurnableCoordinates(*layer, data->list);
+  }
   AfterPushed();
 }
 

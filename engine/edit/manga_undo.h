@@ -126,7 +126,11 @@ class CMangaUndo {
   // memory, which leaves both layers as they were, records nothing.
   void PushUndoLayerMerge(std::unique_ptr<CMangaLayerPacked> upper, int upperIndex,
                           std::unique_ptr<CMangaLayerPacked> lower, int lowerIndex, const std::string& name);
-  void PushUndoLayerMove(const CMangaLayer* layer, int index, int dx, int dy, const std::string& name);
+  // place: the layer's offset and image size before the move, given back
+  // exactly on undo (a move back by the distance can place the image
+  // otherwise); none for a text layer.
+  void PushUndoLayerMove(const CMangaLayer* layer, int index, int dx, int dy, const std::string& name,
+                         const NRECT& place = NRECT(0, 0, 0, 0));
   // The layer's pixels under rect (and the selection's whole mask).
   void PushUndoLayerMovePart(CMangaLayer* layer, int index, const CMangaSelect* select, const NRECT* rect,
                              const std::string& name);

@@ -279,6 +279,15 @@ void CaptureLayer(TCapture& c) {
 
 void CaptureParams(TCapture& c) { c.CopyParams(); }
 
+// The place the redo gives back: where the move put the image.
+void CaptureLayerMove(TCapture& c) {
+  c.CopyParams();
+  const CMangaLayer* layer = c.Layer(c.undo.param1);
+  c.redo.rect = layer && layer->TypeBitmap() && c.undo.rect.w > 0
+                    ? NRECT(layer->OffsetX(), layer->OffsetY(), layer->Width(), layer->Height())
+                    : NRECT(0, 0, 0, 0);
+}
+
 void CaptureInsert(TCapture& c) {
   c.CopyParams();
   c.redo.list = LayerParentIDs(c.engine);
@@ -353,8 +362,7 @@ void CaptureVectorMoves(TCapture& c) {
   c.CopyParams();
   c.redo.values = c.undo.values;
   c.redo.list = c.undo.list;
-  if (c.undo.type == undoVectorRotates)
-    if (const CMangaLayer* layer = c.Layer(c.undo.param1)) c.redo.points = TurnableCoordinates(*layer, c.undo.list);
+  if (const CMangaLayer* layer = c.Layer(c.undo.param1)) c.redo.points = TurnableCoordinates(*layer, c.undo.list);
 }
 
 void CaptureRotate(TCapture& c) { c.redo.rotType = c.undo.rotType; }
@@ -402,7 +410,7 @@ constexpr TCaptureEntry kCaptures[] = {
     {undoLayerSelect, CaptureLayerSelect},
     {undoLayerProp, CaptureLayerProp},
     {undoLayerMerge, CaptureParams},
-    {undoLayerMove, CaptureParams},
+    {undoLayerMove, CaptureLayerMove},
     {undoLayerMovePart, CaptureMovePart},
     {undoLayerMovePartCopy, CaptureMovePart},
     {undoLayerMoveMany, CaptureMoveMany},

@@ -60,8 +60,9 @@ std::unique_ptr<CMangaVector> CopyVector(const CMangaVector& object);
 // Indices of the layer's objects that are visible and selected.
 std::vector<int> VisibleSelectedVectors(const CMangaLayer& layer);
 // The coordinates a turn moves of the listed objects, in list order: kept
-// by an object turn's step so that its undo and redo land exactly where the
-// objects were, where turning by the opposite angle would drift.
+// by an object turn's or move's step so that its undo and redo land exactly
+// where the objects were, where turning by the opposite angle or moving by
+// the opposite distance would drift.
 std::vector<CVector2<double>> TurnableCoordinates(const CMangaLayer& layer, const std::vector<int>& indices);
 // Puts them back; false, changing nothing, when they do not fit the listed
 // objects as they are now.

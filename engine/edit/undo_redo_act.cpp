@@ -321,6 +321,10 @@ int32_t Apply(const Step& s) {
       if (!layer) return 0;
       const int sign = s.undo ? -1 : 1;
       layer->Move(sign * r.param2, sign * r.param3);
+      // The steps before and after this one are recorded where the image
+      // lay then, which a move by the distance need not give back.
+      if (r.rect.w > 0 && r.rect.h > 0 && layer->TypeBitmap())
+        layer->Place(r.rect.x, r.rect.y, r.rect.w, r.rect.h);
       CMangaAfter::LayerEdit(s.view, layer);
       return kUpdateUndoPixels;
     }
@@ -441,9 +445,12 @@ int32_t Apply(const Step& s) {
       case undoVectorMoves: {
         const int sign = s.undo ? -1 : 1;
         const int dx = TruncToInt32(r.values[0]), dy = TruncToInt32(r.values[1]);
+        // Points go back to the coordinates the step keeps (the opposite
+        // distance drifts off them); rectangles, whole pixels, move.
+        const bool exact = PutTurnableCoordinates(*layer, r.list, r.points);
         for (int i : r.list)
           if (CMangaVector* moved = objects.at(i)) {
-            moved->MoveOffset(sign * dx, sign * dy);
+            if (!exact || moved->prop.TypeRect()) moved->MoveOffset(sign * dx, sign * dy);
             moved->UpdateThumb();
           }
         SelectKeepingCurrent(*layer, r.list);

@@ -310,6 +310,43 @@ TEST(LayerMove, TurnsUndoAndRedoToTheExactCoordinates) {
   }
 }
 
+// Moving points off the whole pixels by whole pixels and back is not exact
+// in floating point (0.1 + 3 - 3 is not 0.1): undo and redo of a move or a
+// centring must land on the coordinates the objects had, bit for bit, and
+// still move rectangles by the distance.
+TEST(LayerMove, MovesUndoAndRedoToTheExactCoordinates) {
+  for (bool centre : {false, true}) {
+    SCOPED_TRACE(centre);
+    FakeEditHub hub;
+    ASSERT_TRUE(hub.doc.Initialize(400, 300, layerTypeVector));
+    CMangaLayer& layer = *hub.doc.ActiveLayer();
+    hub.doc.AddVector(&layer, -1)->SetPolygon({{0.1, 20.3}, {60.7, 0.1}, {35.3, 70.9}}, false, 1.0);
+    hub.doc.AddVector(&layer, -1)->SetStroke({{110.3, 120.7, 0.5}, {160.1, 121.9, 0.8}}, 3, 1, true);
+    hub.doc.AddVector(&layer, -1)->SetRect(83, 87, 20, 20);
+    for (int k = 0; k < 3; ++k) layer.Vectors().set_selected(k, true);
+    const std::vector<double> before = TurnedCoordinates(layer);
+    const ObjectPlaces placesBefore = PlacesOf(layer);
+    if (centre) {
+      ASSERT_EQ(EventLayerCenter(&hub), kUpdateLayerMove);
+    } else {
+      layer.SetMoving(3, -7);
+      ASSERT_EQ(EventLayerMove(&hub, false), kUpdateLayerMove);
+    }
+    ASSERT_EQ(hub.undo.NextUndo()->type, undoVectorMoves);
+    const std::vector<double> after = TurnedCoordinates(layer);
+    const ObjectPlaces placesAfter = PlacesOf(layer);
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      Step(hub, undoModeUndo);
+      EXPECT_EQ(TurnedCoordinates(layer), before);
+      EXPECT_TRUE(PlacesOf(layer) == placesBefore);
+      Step(hub, undoModeRedo);
+      EXPECT_EQ(TurnedCoordinates(layer), after);
+      EXPECT_TRUE(PlacesOf(layer) == placesAfter);
+    }
+  }
+}
+
 // A vector layer of two triangles, the second one active and selected.
 CMangaLayer& TwoTriangles(FakeEditHub& hub) {
   EXPECT_TRUE(hub.doc.Initialize(400, 300, layerTypeVector));

@@ -9,6 +9,7 @@
 #include "engine/edit/layer_move.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/select_edit.h"
+#include "engine/edit/fill_shape.h"
 #include "engine/edit/undo_redo_act.h"
 #include "tests/edit/document_fingerprint.h"
 #include "tests/edit/edit_hub_fake.h"
@@ -18,6 +19,7 @@ namespace neet {
 namespace {
 
 using testing_fingerprint::DocumentFingerprint;
+using testing_fingerprint::Layout;
 
 void Undo(FakeEditHub& hub) {
   int kind = -1;
@@ -139,6 +141,44 @@ TEST(UndoAfterEdits, APropertyChangeAfterATurnUndoesWithoutMovingPixels) {
   Undo(hub);
   Undo(hub);
   EXPECT_EQ(DocumentFingerprint(hub.doc), turned);
+}
+
+TEST(UndoAfterEdits, UndoingAMoveGivesBackTheLayersPlaceForTheStepsBefore) {
+  // An image that starts left of the canvas around drawing that no longer
+  // reaches there; a fill; a move, which lays the image out afresh. Undoing
+  // the move must give the image its place back, or the undone fill (kept
+  // where the image lay) changes the wrong pixels.
+  for (TLayerType kind : {layerType32, layerType8, layerType1}) {
+    SCOPED_TRACE(int(kind));
+    FakeEditHub hub;
+    ASSERT_TRUE(hub.doc.Initialize(212, 188, kind));
+    CMangaLayer& layer = *hub.doc.ActiveLayer();
+    for (int y = 0; y < 188; y += 3)
+      for (int x = 70; x < 212; x += 2) {
+        layer.Image32().PixelSet(x, y, TBpp32{1, 2, 3, 255});
+        layer.Image8().PixelSet(x, y, TBpp8(200));
+        layer.Image1().PixelSet(x, y, TBpp1(1));
+      }
+    layer.SetMoving(-100, 0);
+    EventLayerMove(&hub, false);
+    ASSERT_EQ(layer.OffsetX(), -128);
+    for (int y = 0; y < 188; ++y)
+      for (int x = 0; x < 128; ++x) {
+        layer.Image32().PixelSet(x, y, TBpp32{});
+        layer.Image8().PixelSet(x, y, TBpp8(0));
+        layer.Image1().PixelSet(x, y, TBpp1(0));
+      }
+    const uint64_t before = DocumentFingerprint(hub.doc, Layout::kContent);
+    EventFillRect(&hub, 20, 30, 40, 50, 40, 50, TBpp32{200, 100, 50, 255}, 255);
+    const uint64_t filled = DocumentFingerprint(hub.doc, Layout::kContent);
+    layer.SetMoving(5, 7);
+    EventLayerMove(&hub, false);
+    ASSERT_EQ(hub.undo.Count(), 3);
+    Undo(hub);
+    EXPECT_EQ(DocumentFingerprint(hub.doc, Layout::kContent), filled);
+    Undo(hub);
+    EXPECT_EQ(DocumentFingerprint(hub.doc, Layout::kContent), before);
+  }
 }
 
 }  // namespace
