@@ -95,7 +95,10 @@ bool ApplyLayerFilter(DocumentWindow* child, const std::string& undoName, unsign
   info.mask = neet::FilterSelectionMask(document);
   info.maskOffsetX = layer->OffsetX();
   info.maskOffsetY = layer->OffsetY();
-  return neet::EventFilterRun(hub, undoName, changed, [&] { run(info, LayerTarget(layer), 1.0); });
+  return neet::EventFilterRun(hub, undoName, changed, [&] {
+    run(info, LayerTarget(layer), 1.0);
+    return true;
+  });
 }
 
 namespace {
