@@ -474,7 +474,7 @@ void CMangaMobile::ApplyFilter(bool takes8, Apply apply) {
     info.rect.x -= layer->OffsetX();
     info.rect.y -= layer->OffsetY();
   }
-  EventFilterBefore(event.get(), "");
+  if (!EventFilterBefore(event.get(), "")) return;
   apply(&info, layer, &layer->Image32(), &layer->Image8());
   EventFilterAfter(event.get());
 }

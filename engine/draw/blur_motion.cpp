@@ -133,8 +133,9 @@ class MotionCore {
       if (m_keepRows > 0) KeepRows(py0, th);
       for (int c : columns)
         for (int ly = 0; ly < th; ++ly)
-          WriteTileSpan(m_dst, c * 128, py0 + ly, std::min(128, width - c * 128),
-                        m_band.data() + size_t(ly) * width + c * 128);
+          if (!WriteTileSpan(m_dst, c * 128, py0 + ly, std::min(128, width - c * 128),
+                             m_band.data() + size_t(ly) * width + c * 128))
+            throw std::bad_alloc();  // a tile of the result could not be had
       if (m_inPlace) m_writtenEnd = py0 + th;
       columns.clear();
     };

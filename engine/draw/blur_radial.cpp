@@ -71,7 +71,9 @@ class RadialCore {
         const Job& j = jobs[first + k];
         CallbackPercent(m_info->callback, j.index, range.Total());
         const P* out = buffers.data() + k * 128 * 128;
-        for (int ly = 0; ly < j.th; ++ly) WriteTileSpan(m_dst, j.px0, j.py0 + ly, j.tw, out + size_t(ly) * 128);
+        for (int ly = 0; ly < j.th; ++ly)
+          if (!WriteTileSpan(m_dst, j.px0, j.py0 + ly, j.tw, out + size_t(ly) * 128))
+            throw std::bad_alloc();  // a tile of the result could not be had
       }
     }
   }
@@ -176,10 +178,11 @@ template <class Tile>
 bool InPlace(const CFilterInfo* info, Tile* image, double strength, int cx, int cy) {
   if (!info || !image) return true;
   bool done = false;
+  bool ran = true;
   const bool enough = FilterGuard([&] {
-    done = FilterOnCopy(image, [&](Tile* copy, Tile* target) { Core(info, copy, target, strength, cx, cy); });
+    done = FilterOnCopy(image, [&](Tile* copy, Tile* target) { ran = Core(info, copy, target, strength, cx, cy); });
   });
-  return enough && done;
+  return enough && done && ran;
 }
 
 }  // namespace

@@ -83,21 +83,30 @@ enum class TCutResult { cut, nothing, failed };
 
 // The selected part onto the clipboard, then cleared from the layer under
 // one step. Layer and history stay untouched when the part could not be
-// made or put on the clipboard (failed: clearing it would lose it), or when
-// the selected pixels were empty already (nothing).
+// made or put on the clipboard or the step cannot be recorded (failed:
+// clearing it would lose it), or when the selected pixels were empty
+// already (nothing).
 template <class Image>
 TCutResult CutLayerImage(EditHub* hub, CMangaEngine& document, CMangaLayer& layer, Image& image, const NRECT& r,
                    const NRECT& lr, CImageTile8& mask, TBltType keep, TBltType clear) {
   Image part;
-  if (!SelectedPart(image, layer.OffsetX(), layer.OffsetY(), r, mask, keep, part) || !SetClipboard(part))
+  if (!SelectedPart(image, layer.OffsetX(), layer.OffsetY(), r, mask, keep, part)) {
+    // Pixels were selected, so only memory can have been short.
+    ShowNoMemory(r.w, r.h);
     return TCutResult::failed;
+  }
+  if (!PutOnClipboard(part)) return TCutResult::failed;
   const auto erase = [&](Image& target, const NRECT& area) {
     CBltInfo<typename Image::PixelType> info;
     info.type = clear;
     BltTT(&info, target, area.x - layer.OffsetX(), area.y - layer.OffsetY(), mask, area.x, area.y, area.w, area.h);
   };
   if (!WouldChange(image, layer.OffsetX(), layer.OffsetY(), r, erase)) return TCutResult::nothing;
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoRect(image, &lr, document.ActiveIndex(), "Cut");
+  CMangaUndo* undo = hub->Undo();
+  if (undo && !undo->PushUndoRect(image, &lr, document.ActiveIndex(), "Cut")) {
+    ShowNoMemory(lr.w, lr.h);
+    return TCutResult::failed;
+  }
   erase(image, NRECT(0, 0, mask.Width(), mask.Height()));
   layer.Edit();
   return TCutResult::cut;

@@ -3,6 +3,7 @@
 #include "engine/brush/manga_brush.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/document/document_stroke_target.h"
 #include "engine/document/manga_align.h"
 #include "engine/document/manga_core.h"
@@ -38,12 +39,17 @@ double Taper(int i, int n, int q) {
 }
 
 // Records the stroke's rectangle from the pre-stroke copy when the stroke
-// changed a pixel there, and releases the tiles it emptied. True when it
-// changed.
+// changed a pixel there, and releases the tiles it emptied. A shape whose
+// step cannot be recorded goes back to the copy, and the user is told why.
+// True when it changed.
 template <class Image>
 bool CommitShape(CMangaUndo* undo, Image& before, Image& image, const NRECT& r, int index) {
-  const bool changed = !r.IsNull() && TilesDiffer(before, image, r);
-  if (changed && undo) undo->PushUndoRect(before, &r, index, "Brush (Shape)");
+  bool changed = !r.IsNull() && TilesDiffer(before, image, r);
+  if (changed && undo && !undo->PushUndoRect(before, &r, index, "Brush (Shape)")) {
+    image.Sync(before, &r);
+    changed = false;
+    ShowNoMemory(r.w, r.h);
+  }
   image.Optimize(&r);
   return changed;
 }

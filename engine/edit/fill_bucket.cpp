@@ -1,6 +1,7 @@
 #include "engine/edit/fill_bucket.h"
 
 #include "engine/base/long_operation.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/base/system_services.h"
 #include "engine/brush/manga_control.h"
 #include "engine/document/document_row_source.h"
@@ -16,6 +17,7 @@
 #include "engine/edit/edit_target.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/manga_after.h"
+#include "engine/edit/select_edit_detail.h"
 #include "engine/image/blend_ops.h"
 #include "engine/image/tile_blit.h"
 #include "platform/os/virtual_keys.h"
@@ -29,14 +31,16 @@ bool Aligned(const CMangaLayer& layer, int w, int h, int docW, int docH) {
   return layer.OffsetX() == 0 && layer.OffsetY() == 0 && w == docW && h == docH;
 }
 
-// A document-sized copy of a layer image placed at its offset.
+// A document-sized copy of a layer image placed at its offset; false when
+// it could not be had whole (a search in it would flood past lost lines).
 template <class Image>
 bool AlignedCopy(const CMangaLayer& layer, Image& image, int docW, int docH, Image& copy) {
   if (!copy.Resize(docW, docH)) return false;
   CBltInfo<typename Image::PixelType> info;
   info.type = bltCopy;
-  BltTT(&info, copy, layer.OffsetX(), layer.OffsetY(), image, 0, 0, image.Width(), image.Height());
-  return true;
+  bool lost = false;
+  BltTT(&info, copy, layer.OffsetX(), layer.OffsetY(), image, 0, 0, image.Width(), image.Height(), &lost);
+  return !lost;
 }
 
 // The region on the active layer's own pixels, in document coordinates.
@@ -51,6 +55,7 @@ bool FindOnLayer(CMangaEngine& document, CMangaLayer& layer, CImageTile8& region
         return FillBucket32(image, region, x, y, 255, limit);
       CImageTile32 copy;
       if (!AlignedCopy(layer, image, W, H, copy)) return false;
+      bool lost = false;
       if (materials) {
         // The materials lie over the layer's own pixels, as the canvas
         // shows them: copied in place of those pixels, they would take the
@@ -59,9 +64,9 @@ bool FindOnLayer(CMangaEngine& document, CMangaLayer& layer, CImageTile8& region
         CImageTile32& shown = layer.Materials().Image();
         CBltInfo<TBpp32> info;
         info.type = bltNormalDA;
-        BltTT(&info, copy, 0, 0, shown, 0, 0, shown.Width(), shown.Height());
+        BltTT(&info, copy, 0, 0, shown, 0, 0, shown.Width(), shown.Height(), &lost);
       }
-      return FillBucket32(copy, region, x, y, 255, limit);
+      return !lost && FillBucket32(copy, region, x, y, 255, limit);
     }
     case layerType8: {
       CImageTile8& image = layer.Image8();
@@ -108,8 +113,12 @@ void EventFillBucket(EditHub* hub, int x, int y, TBpp32 colour, uint8_t, int ext
   }
   CProgressScope window(true);
   if (layer->Type() == layerTypeVector) return;
+  // Every step below runs whole or the fill does not happen: a region found
+  // in part, grown in part or with part of its soft edge would paint the
+  // wrong pixels behind a step that looks sound.
+  const auto noMemory = [&] { ShowNoMemory(document->Width(), document->Height()); };
   CImageTile8 region;
-  if (!region.Resize(document->Width(), document->Height())) return;
+  if (!region.Resize(document->Width(), document->Height())) return noMemory();
   bool found = false;
   if (options.bucketType == 0) {
     CDocumentRowSource rows(*document);
@@ -118,12 +127,21 @@ void EventFillBucket(EditHub* hub, int x, int y, TBpp32 colour, uint8_t, int ext
   } else {
     found = FindOnLayer(*document, *layer, region, x, y, limit);
   }
-  if (extension != 0) found = Extend(&region, extension, progress);
+  // The search fails for a seed off the canvas, and otherwise only for want
+  // of memory.
+  if (!found) {
+    if (inside) noMemory();
+    return;
+  }
+  if (extension != 0 && !Extend(&region, extension, progress)) {
+    // Stopped short: cancelled, or out of memory.
+    if (!select_detail::StopAsked(progress)) noMemory();
+    return;
+  }
   DisableCancelProgress();
-  if (!found) return;
   if (options.bucketAA) {
     const NRECT area = region.AllocatedRect();
-    FilterAA(&region, &area);
+    if (!FilterAA(&region, &area)) return noMemory();
   }
   NRECT r;
   switch (layer->Type()) {

@@ -50,7 +50,9 @@ uint8_t Ink(TBpp32 c) { return uint8_t(255 - ARGB2Y(c)); }
 
 // The layer is still untouched: it gives the undo pixels, then takes the
 // gradient drawn into the document's copy. A failed or cancelled gradient,
-// or one that changes no pixel (no step then), puts the copy back instead.
+// one that changes no pixel (no step then) or one whose tiles or step cannot
+// be had (the out-of-memory message then says why), puts the copy back
+// instead.
 // True when the layer changed.
 // The layer's tiles over the area are made before the step: a layer that
 // could take only part of the gradient would be left half drawn behind it.
@@ -58,8 +60,7 @@ template <class Image>
 bool TakeGradient(CMangaUndo* undo, Image& image, Image& copy, const NRECT& area, int index, bool drawn) {
   if (drawn && TilesDiffer(copy, image, area)) {
     TilesAhead<Image> tiles;
-    if (tiles.Make(image, 0, 0, area, nullptr)) {
-      if (undo) undo->PushUndoRect(image, &area, index, "Gradation");
+    if (tiles.Make(image, 0, 0, area, nullptr) && (!undo || undo->PushUndoRect(image, &area, index, "Gradation"))) {
       tiles.PutIn(image);
       image.Copy(copy);
       return true;
@@ -94,11 +95,15 @@ bool TilesForGradient(Image& copy, const CMangaLayer& layer, const NRECT& area, 
 
 // The texture fill into the layer's image after recording it; false, with
 // nothing recorded or changed, when it would leave every pixel as it was (no
-// density, a clear pattern, an alpha-locked empty layer).
+// density, a clear pattern, an alpha-locked empty layer) or its step cannot
+// be recorded (the out-of-memory message then says why).
 template <class Image, class Fill>
 bool FillChanging(CMangaUndo* undo, Image& image, const NRECT& area, int index, const Fill& fill) {
   if (!WouldChange(image, 0, 0, area, [&](Image& probe, const NRECT& r) { fill(probe, r, true); })) return false;
-  if (undo) undo->PushUndoRect(image, &area, index, "Fill (Texture)");
+  if (undo && !undo->PushUndoRect(image, &area, index, "Fill (Texture)")) {
+    ShowNoMemory(area.w, area.h);
+    return false;
+  }
   fill(image, area, false);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "engine/edit/filter_bracket.h"
 
+#include "engine/base/no_memory_message.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/edit/change_probe.h"
@@ -11,22 +12,26 @@
 
 namespace neet {
 
-void EventFilterBefore(EditHub* hub, const std::string& name) {
+bool EventFilterBefore(EditHub* hub, const std::string& name) {
   NRECT rect;
-  if (FilterLayerArea(hub ? hub->Document() : nullptr, nullptr, &rect)) EventFilterBefore(hub, name, rect);
+  if (!FilterLayerArea(hub ? hub->Document() : nullptr, nullptr, &rect)) return true;
+  return EventFilterBefore(hub, name, rect);
 }
 
-void EventFilterBefore(EditHub* hub, const std::string& name, const NRECT& rect) {
+bool EventFilterBefore(EditHub* hub, const std::string& name, const NRECT& rect) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   CMangaUndo* undo = hub ? hub->Undo() : nullptr;
   CMangaLayer* layer = nullptr;
-  if (!undo || !FilterLayerArea(document, &layer, nullptr)) return;
+  if (!undo || !FilterLayerArea(document, &layer, nullptr)) return true;
   const int index = document->ActiveIndex();
+  bool recorded = false;
   switch (layer->Type()) {
-    case layerType1: undo->PushUndoRect(layer->Image1(), &rect, index, name); break;
-    case layerType8: undo->PushUndoRect(layer->Image8(), &rect, index, name); break;
-    default: undo->PushUndoRect(layer->Image32(), &rect, index, name); break;
+    case layerType1: recorded = undo->PushUndoRect(layer->Image1(), &rect, index, name); break;
+    case layerType8: recorded = undo->PushUndoRect(layer->Image8(), &rect, index, name); break;
+    default: recorded = undo->PushUndoRect(layer->Image32(), &rect, index, name); break;
   }
+  if (!recorded) ShowNoMemory(rect.w, rect.h);
+  return recorded;
 }
 
 void EventFilterAfter(EditHub* hub) {
@@ -49,29 +54,43 @@ void EventFilterAfter(EditHub* hub, const NRECT& rect) {
 namespace {
 
 // Runs run on image, kept beforehand over rect so the step can be recorded
-// afterwards only if it changed a pixel. Without room for the copy the step
-// is recorded from the image itself first, as before, changed or not.
+// afterwards only if it changed a pixel. A run that ran out of memory, or
+// whose step cannot be recorded, puts the kept pixels back and says why.
+// Without room for the copy the step is recorded from the image itself
+// first, as before, changed or not; a run failing after it leaves the step,
+// which takes the layer back.
 template <class Image>
 bool FilterChanging(EditHub* hub, CMangaEngine* document, Image& image, const std::string& name, const NRECT& rect,
-                    const std::function<void()>& run) {
+                    const std::function<bool()>& run) {
   Image before;
-  if (!before.Resize(image.Width(), image.Height())) {
-    EventFilterBefore(hub, name, rect);
-    run();
+  bool kept = before.Resize(image.Width(), image.Height());
+  if (kept) {
+    before.Sync(image, &rect);
+    // Sync passes over a tile it cannot copy: a copy short of one would
+    // record, or put back, the wrong pixels.
+    kept = !TilesDiffer(before, image, rect);
+  }
+  if (!kept) {
+    if (!EventFilterBefore(hub, name, rect)) return false;
+    if (!run()) ShowNoMemory(rect.w, rect.h);
     EventFilterAfter(hub, rect);
     return true;
   }
-  before.Sync(image, &rect);
-  run();
-  if (!TilesDiffer(before, image, rect)) return false;
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoRect(before, &rect, document->ActiveIndex(), name);
+  const bool ran = run();
+  if (ran && !TilesDiffer(before, image, rect)) return false;
+  CMangaUndo* undo = hub->Undo();
+  if (!ran || (undo && !undo->PushUndoRect(before, &rect, document->ActiveIndex(), name))) {
+    image.Sync(before, &rect);
+    ShowNoMemory(rect.w, rect.h);
+    return false;
+  }
   EventFilterAfter(hub, rect);
   return true;
 }
 
 }  // namespace
 
-bool EventFilterRun(EditHub* hub, const std::string& name, const NRECT& rect, const std::function<void()>& run) {
+bool EventFilterRun(EditHub* hub, const std::string& name, const NRECT& rect, const std::function<bool()>& run) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   CMangaLayer* layer = nullptr;
   if (!FilterLayerArea(document, &layer, nullptr)) return false;

@@ -26,6 +26,7 @@
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/manga_undo_capture.h"
 #include "engine/edit/edit_scopes.h"
+#include "engine/edit/select_edit_detail.h"
 #include "engine/image/blend_ops.h"
 #include "engine/image/tile_blit.h"
 #include "engine/view/manga_view.h"
@@ -36,14 +37,22 @@ namespace {
 
 // Runs change(work) on a copy of the layer image and, when it succeeded and
 // changed a pixel, records the image over undoRect and takes the result. A
-// cancelled change, or one that changes nothing, leaves no step; false then.
+// cancelled change (progress asks to stop), or one that changes nothing,
+// leaves no step; so does one short of memory for the copy, the change or
+// the step, and the out-of-memory message says why. False then.
 template <class Image, class Change>
 bool ChangeOnCopy(CMangaUndo* undo, Image& image, const NRECT& undoRect, int index, const char* name,
-                  Change change) {
+                  ProgressCallback progress, Change change) {
   Image work;
-  if (!work.Copy(image) || !change(work)) return false;
+  if (!work.Copy(image) || !change(work)) {
+    if (!select_detail::StopAsked(progress)) ShowNoMemory(image.Width(), image.Height());
+    return false;
+  }
   if (!TilesDiffer(work, image, NRECT(0, 0, image.Width(), image.Height()))) return false;
-  if (undo) undo->PushUndoRect(image, &undoRect, index, name);
+  if (undo && !undo->PushUndoRect(image, &undoRect, index, name)) {
+    ShowNoMemory(undoRect.w, undoRect.h);
+    return false;
+  }
   // A move keeps the address the layer's reduced levels point at.
   image = std::move(work);
   return true;
@@ -52,7 +61,7 @@ bool ChangeOnCopy(CMangaUndo* undo, Image& image, const NRECT& undoRect, int ind
 // Grows or shrinks the drawn area of a 1- or 8-bit layer under the lock;
 // every other kind is committed unchanged.
 template <class Grow>
-void GrowLayer(EditHub* hub, const char* name, Grow grow) {
+void GrowLayer(EditHub* hub, const char* name, ProgressCallback progress, Grow grow) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   if (!document) return;
   CEventLockScope lock;
@@ -64,10 +73,10 @@ void GrowLayer(EditHub* hub, const char* name, Grow grow) {
   bool changed = true;
   if (layer->Type() == layerType1) {
     CImageTile1& image = layer->Image1();
-    changed = ChangeOnCopy(undo, image, NRECT(0, 0, image.Width(), image.Height()), index, name, grow);
+    changed = ChangeOnCopy(undo, image, NRECT(0, 0, image.Width(), image.Height()), index, name, progress, grow);
   } else if (layer->Type() == layerType8) {
     CImageTile8& image = layer->Image8();
-    changed = ChangeOnCopy(undo, image, NRECT(0, 0, image.Width(), image.Height()), index, name, grow);
+    changed = ChangeOnCopy(undo, image, NRECT(0, 0, image.Width(), image.Height()), index, name, progress, grow);
   }
   if (changed) CMangaAfter::LayerEdit(hub->View(), layer);
 }
@@ -79,11 +88,11 @@ int ContentCount(const CMangaEngine& document, int i) { return int(document.Belo
 }  // namespace
 
 void EventLayerExtend(EditHub* hub, int pixels, ProgressCallback progress) {
-  GrowLayer(hub, "Layer (Extend)", [&](auto& image) { return Extend(&image, pixels, progress); });
+  GrowLayer(hub, "Layer (Extend)", progress, [&](auto& image) { return Extend(&image, pixels, progress); });
 }
 
 void EventLayerShrink(EditHub* hub, int pixels, ProgressCallback progress) {
-  GrowLayer(hub, "Layer (Shrink)", [&](auto& image) { return Shrink(&image, pixels, progress); });
+  GrowLayer(hub, "Layer (Shrink)", progress, [&](auto& image) { return Shrink(&image, pixels, progress); });
 }
 
 void EventLayerHomogen(EditHub* hub, uint8_t value, ProgressCallback progress) {
@@ -113,7 +122,7 @@ void EventLayerHomogen(EditHub* hub, uint8_t value, ProgressCallback progress) {
       return true;
     };
     // Values that are all the value already: no step, no edit mark.
-    if (!ChangeOnCopy(hub->Undo(), image, undoRect, document->ActiveIndex(), "Layer (Homogenize)", even)) return;
+    if (!ChangeOnCopy(hub->Undo(), image, undoRect, document->ActiveIndex(), "Layer (Homogenize)", progress, even)) return;
   }
   CMangaAfter::LayerEdit(hub->View(), layer);
 }

@@ -12,6 +12,7 @@
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/edit/manga_undo_capture.h"
 #include "engine/edit/update_flags.h"
 #include "engine/image/blend_ops.h"
 #include "engine/image/tile_blit.h"
@@ -26,6 +27,16 @@ void Flip(Image& image, const NRECT& rect, bool horizontal, bool* lost = nullptr
     Mirror(&image, &rect, nullptr, lost);
   else
     UpsideDown(&image, &rect, nullptr, lost);
+}
+
+// The rectangle flipped in work, a copy of the image: a flip in place that
+// ran short of a tile would leave pixels lost. False when the copy or a
+// tile of the flip could not be had.
+template <class Image>
+bool FlippedAside(const Image& image, const NRECT& rect, bool horizontal, Image& work) {
+  bool lost = !work.Copy(image);
+  if (!lost) Flip(work, rect, horizontal, &lost);
+  return !lost;
 }
 
 // The blend kinds that cut the selected part out of the layer, keep only
@@ -75,8 +86,14 @@ bool FlipLayerImage(EditHub* hub, CMangaLayer& layer, Image& image, CMangaSelect
   CImageTile8* mask = select && select->Selects() ? &select->Mask() : nullptr;
   if (!mask) {
     if (image.AllocatedRect().IsNull()) return false;
-    if (undo) undo->PushUndoLayer(&layer, index, name);
-    Flip(image, NRECT(0, 0, image.Width(), image.Height()), horizontal);
+    std::unique_ptr<CMangaLayerPacked> before = undo ? PackLayer(layer) : nullptr;
+    Image work;
+    if ((undo && !before) || !FlippedAside(image, NRECT(0, 0, image.Width(), image.Height()), horizontal, work)) {
+      ShowNoMemory(image.Width(), image.Height());
+      return false;
+    }
+    if (undo) undo->PushUndoLayer(std::move(before), index, name);
+    image = std::move(work);
     return true;
   }
   const NRECT box = mask->AllocatedRectDetail();
@@ -108,8 +125,13 @@ bool FlipLayerImage(EditHub* hub, CMangaLayer& layer, Image& image, CMangaSelect
   NRECT inLayer = box;
   inLayer.x += dx;
   inLayer.y += dy;
-  if (undo) undo->PushUndoRect(image, &inLayer, index, name);
-  Flip(image, inLayer, horizontal);
+  Image work;
+  if (!FlippedAside(image, inLayer, horizontal, work) ||
+      (undo && !undo->PushUndoRect(image, &inLayer, index, name))) {
+    ShowNoMemory(inLayer.w, inLayer.h);
+    return false;
+  }
+  image = std::move(work);
   return true;
 }
 

@@ -104,7 +104,10 @@ NRECT Commit(const FillPlan& plan, Image& image, const Blend& blend, const CImag
     ShowNoMemory(plan.m.w, plan.m.h);
     return NRECT{};
   }
-  if (undo) undo->PushUndoRect(image, &plan.r, index, name);
+  if (undo && !undo->PushUndoRect(image, &plan.r, index, name)) {
+    ShowNoMemory(plan.r.w, plan.r.h);
+    return NRECT{};
+  }
   tiles.PutIn(image);
   blend(image, plan.m);
   const NRECT area = Moved(plan.m, -plan.layer->OffsetX(), -plan.layer->OffsetY());

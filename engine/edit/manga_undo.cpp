@@ -189,31 +189,38 @@ const TUndoData* CMangaUndo::PopRedo(const CMangaEngine&) {
 
 namespace {
 
+// Packed before the step is taken: pixels that cannot be packed leave no
+// step (and the redo steps), where a step without them could not bring the
+// layer back.
 template <class Tile>
-void PushRect(CMangaUndo& undo, Tile& image, const NRECT* rect, int layerIndex, int32_t kind,
+bool PushRect(CMangaUndo& undo, Tile& image, const NRECT* rect, int layerIndex, int32_t kind,
               std::unique_ptr<CTilePacker<Tile>> TUndoData::*field, int32_t mode, const std::string& name) {
-  if (!rect || rect->IsNull()) return;
+  if (!rect || rect->IsNull()) return true;
+  const NRECT clipped = ClipToImage(*rect, image.Width(), image.Height());
+  std::unique_ptr<CTilePacker<Tile>> packed = PackRect(image, clipped, mode);
+  if (!packed || !packed->IsPacked()) return false;
   TUndoData* data = undo.BeforePushed();
   data->type = kind;
   data->name = name;
-  data->rect = ClipToImage(*rect, image.Width(), image.Height());
+  data->rect = clipped;
   data->param1 = layerIndex;
-  data->*field = PackRect(image, data->rect, mode);
+  data->*field = std::move(packed);
   undo.AfterPushed();
+  return true;
 }
 
 }  // namespace
 
-void CMangaUndo::PushUndoRect(CImageTile32& image, const NRECT* rect, int layerIndex, const std::string& name) {
-  PushRect(*this, image, rect, layerIndex, undoRect32, &TUndoData::packed32, m_mode, name);
+bool CMangaUndo::PushUndoRect(CImageTile32& image, const NRECT* rect, int layerIndex, const std::string& name) {
+  return PushRect(*this, image, rect, layerIndex, undoRect32, &TUndoData::packed32, m_mode, name);
 }
 
-void CMangaUndo::PushUndoRect(CImageTile8& image, const NRECT* rect, int layerIndex, const std::string& name) {
-  PushRect(*this, image, rect, layerIndex, undoRect8, &TUndoData::packed8, m_mode, name);
+bool CMangaUndo::PushUndoRect(CImageTile8& image, const NRECT* rect, int layerIndex, const std::string& name) {
+  return PushRect(*this, image, rect, layerIndex, undoRect8, &TUndoData::packed8, m_mode, name);
 }
 
-void CMangaUndo::PushUndoRect(CImageTile1& image, const NRECT* rect, int layerIndex, const std::string& name) {
-  PushRect(*this, image, rect, layerIndex, undoRect1, &TUndoData::packed1, m_mode, name);
+bool CMangaUndo::PushUndoRect(CImageTile1& image, const NRECT* rect, int layerIndex, const std::string& name) {
+  return PushRect(*this, image, rect, layerIndex, undoRect1, &TUndoData::packed1, m_mode, name);
 }
 
 bool CMangaUndo::PushUndoSelectRect(CImageTile8& mask, const NRECT* rect, int selectIndex, TSelectType type,

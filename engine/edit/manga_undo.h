@@ -102,9 +102,10 @@ class CMangaUndo {
   // packing. An all-zero rectangle pushes nothing (PushUndoRect) or a step
   // without pixels (PushUndoSelectRect).
 
-  void PushUndoRect(CImageTile32& image, const NRECT* rect, int layerIndex, const std::string& name);
-  void PushUndoRect(CImageTile8& image, const NRECT* rect, int layerIndex, const std::string& name);
-  void PushUndoRect(CImageTile1& image, const NRECT* rect, int layerIndex, const std::string& name);
+  // False, with no step taken, when the pixels cannot be packed.
+  [[nodiscard]] bool PushUndoRect(CImageTile32& image, const NRECT* rect, int layerIndex, const std::string& name);
+  [[nodiscard]] bool PushUndoRect(CImageTile8& image, const NRECT* rect, int layerIndex, const std::string& name);
+  [[nodiscard]] bool PushUndoRect(CImageTile1& image, const NRECT* rect, int layerIndex, const std::string& name);
   // False, with no step taken, when the mask cannot be packed.
   bool PushUndoSelectRect(CImageTile8& mask, const NRECT* rect, int selectIndex, TSelectType type,
                           const std::string& name);

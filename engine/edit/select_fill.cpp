@@ -50,14 +50,19 @@ NRECT ToLayer(NRECT r, const CMangaLayer& layer) {
   return r;
 }
 
-// Records the layer's image of its depth over the layer rectangle.
-void PushLayerRect(CMangaUndo* undo, CMangaLayer& layer, const NRECT& rect, int index, const char* name) {
-  if (!undo) return;
+// Records the layer's image of its depth over the layer rectangle; false,
+// with no step and the out-of-memory message shown, when the pixels cannot
+// be packed (the edit must then leave the layer as it is).
+bool PushLayerRect(CMangaUndo* undo, CMangaLayer& layer, const NRECT& rect, int index, const char* name) {
+  if (!undo) return true;
+  bool recorded = false;
   switch (layer.Type()) {
-    case layerType1: undo->PushUndoRect(layer.Image1(), &rect, index, name); break;
-    case layerType8: undo->PushUndoRect(layer.Image8(), &rect, index, name); break;
-    default: undo->PushUndoRect(layer.Image32(), &rect, index, name); break;
+    case layerType1: recorded = undo->PushUndoRect(layer.Image1(), &rect, index, name); break;
+    case layerType8: recorded = undo->PushUndoRect(layer.Image8(), &rect, index, name); break;
+    default: recorded = undo->PushUndoRect(layer.Image32(), &rect, index, name); break;
   }
+  if (!recorded) ShowNoMemory(rect.w, rect.h);
+  return recorded;
 }
 
 // Blends the 8-bit coverage over document rectangle s into the image at
@@ -107,8 +112,8 @@ bool BlendCoverage(CMangaLayer& layer, CImageTile8& coverage, const NRECT& s, TB
 
 // The whole image filled by the request after record() (with its tiles
 // created first when `create`); false, with nothing recorded or changed,
-// when every pixel holds what the fill would write or the tiles cannot be
-// had (the out-of-memory message then says why).
+// when every pixel holds what the fill would write, the tiles cannot be had
+// (the out-of-memory message then says why) or record() refuses.
 template <class Image, class Record>
 bool FillWhole(Image& image, const CFillInfo<typename Image::PixelType>& info, bool create, const Record& record) {
   const auto fill = [&](Image& target, const NRECT& area) {
@@ -122,7 +127,7 @@ bool FillWhole(Image& image, const CFillInfo<typename Image::PixelType>& info, b
     ShowNoMemory(image.Width(), image.Height());
     return false;
   }
-  record();
+  if (!record()) return false;
   tiles.PutIn(image);
   fill(image, whole);
   return true;
@@ -161,7 +166,7 @@ int32_t EventFillSelect(EditHub* hub, TBpp32 colour) {
       // Kept alpha paints only where pixels are: no tile to make.
       TilesAhead<Image> tiles;
       if (!keepAlpha && !TilesUnderCoverage(tiles, image, *layer, s, *mask)) return false;
-      PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name);
+      if (!PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name)) return false;
       tiles.PutIn(image);
       return true;
     };
@@ -170,7 +175,7 @@ int32_t EventFillSelect(EditHub* hub, TBpp32 colour) {
     return kUpdateFillSelect;
   }
   const NRECT whole = WholeImage(*layer);
-  const auto record = [&] { PushLayerRect(hub->Undo(), *layer, whole, document->ActiveIndex(), name); };
+  const auto record = [&] { return PushLayerRect(hub->Undo(), *layer, whole, document->ActiveIndex(), name); };
   bool filled = false;
   switch (layer->Type()) {
     case layerType1: filled = FillWhole(layer->Image1(), CFillInfo<TBpp1>{0, 255, TBpp1(1)}, true, record); break;
@@ -242,7 +247,7 @@ int32_t EventFillSelectBorder(EditHub* hub, TBpp32 colour, int32_t place, int wi
   const auto record = [&]<class Image>(Image& image) {
     TilesAhead<Image> tiles;
     if (!TilesUnderCoverage(tiles, image, *layer, r, outer)) return false;
-    PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), "Fill (Border)");
+    if (!PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), "Fill (Border)")) return false;
     tiles.PutIn(image);
     return true;
   };
@@ -261,10 +266,7 @@ int32_t EventClearSelect(EditHub* hub) {
   if (CImageTile8* mask = SelectionMask(document, &s)) {
     const NRECT l = ToLayer(s, *layer);
     // Clearing makes no tile.
-    const auto record = [&](auto&) {
-      PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name);
-      return true;
-    };
+    const auto record = [&](auto&) { return PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name); };
     // Pixels already clear: no step, and the document stays unedited.
     if (!BlendCoverage(*layer, *mask, s, TBpp32{}, true, false, record)) return kUpdateFillSelect;
     switch (layer->Type()) {
@@ -277,7 +279,8 @@ int32_t EventClearSelect(EditHub* hub) {
   }
   // A layer without a tile has nothing to clear.
   if (AllocatedArea(*layer).IsNull()) return kUpdateFillSelect;
-  PushLayerRect(hub->Undo(), *layer, AllocatedArea(*layer), document->ActiveIndex(), name);
+  if (!PushLayerRect(hub->Undo(), *layer, AllocatedArea(*layer), document->ActiveIndex(), name))
+    return kUpdateFillSelect;
   switch (layer->Type()) {
     case layerType1: layer->Image1().Clear(); break;
     case layerType8: layer->Image8().Clear(); break;

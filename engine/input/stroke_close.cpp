@@ -62,11 +62,17 @@ bool Differs(Image& backup, Image& image, const NRECT& area) {
 
 // One undo step for what the stroke changed inside the area, none when it
 // changed nothing (outside the selection, on protected or already empty
-// pixels); the backup copy then takes the new pixels. True when it changed.
+// pixels); the backup copy then takes the new pixels. A stroke whose step
+// cannot be recorded could not be undone: the image goes back to the backup
+// there and the user is told why. True when it changed.
 template <class Image>
 bool CommitRect(CMangaUndo* undo, Image& backup, Image& image, const NRECT& area, int index, const std::string& name) {
-  const bool changed = Differs(backup, image, area);
-  if (changed && undo) undo->PushUndoRect(backup, &area, index, name);
+  bool changed = Differs(backup, image, area);
+  if (changed && undo && !undo->PushUndoRect(backup, &area, index, name)) {
+    image.Sync(backup, &area);
+    changed = false;
+    ShowNoMemory(area.w, area.h);
+  }
   image.Optimize(&area);
   backup.Sync(image, &area);
   return changed;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/draw/blur_gaussian.h"
+#include "engine/draw/blur_motion.h"
+#include "engine/draw/blur_radial.h"
 #include "engine/draw/filter_info.h"
 #include "engine/draw/mask_grow.h"
 #include "engine/draw/mask_grow_antialias.h"
@@ -111,6 +113,28 @@ TEST(MaskFiltersWithoutMemory, EachAllocationRefusedGivesTheWholeResultOrFails) 
           CFilterInfo info;
           info.rect = NRECT(0, 0, m.Width(), m.Height());
           return GaussBlur(&info, &m, 8.0);
+        },
+        false);
+  }
+  {
+    SCOPED_TRACE("motion blur, 8-bit");
+    EachRefusal(
+        Disc<CImageTile8>(),
+        [](CImageTile8& m) {
+          CFilterInfo info;
+          info.rect = NRECT(0, 0, m.Width(), m.Height());
+          return MotionBlur(&info, &m, 30.0, 0.3);
+        },
+        false);
+  }
+  {
+    SCOPED_TRACE("radial blur, 8-bit");
+    EachRefusal(
+        Disc<CImageTile8>(),
+        [](CImageTile8& m) {
+          CFilterInfo info;
+          info.rect = NRECT(0, 0, m.Width(), m.Height());
+          return RadialBlur(&info, &m, 40.0, 20, 20, 0);
         },
         false);
   }

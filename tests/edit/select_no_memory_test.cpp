@@ -9,6 +9,13 @@
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
+#include "engine/edit/copy_paste.h"
+#include "engine/edit/fill_bucket.h"
+#include "engine/edit/fill_gradient.h"
+#include "engine/edit/filter_bracket.h"
+#include "engine/edit/fill_brush.h"
+#include "engine/edit/layer_list_edit.h"
+#include "engine/edit/layer_mirror.h"
 #include "engine/edit/select_edit.h"
 #include "engine/edit/select_fill.h"
 #include "engine/edit/undo_redo_act.h"
@@ -60,14 +67,17 @@ void ExpectWholeOrNothing(FakeEditHub& hub, uint64_t before, uint64_t after, int
   EXPECT_FALSE(EventLocked());
 }
 
+using PageMaker = std::unique_ptr<FakeEditHub> (*)();
+
 struct Command {
   const char* name;
   std::function<void(FakeEditHub&)> run;
+  PageMaker page = nullptr;  // the table's page when null
 };
 
 // The page as the command leaves it with memory.
-uint64_t PageAfter(const Command& c, uint64_t& before) {
-  std::unique_ptr<FakeEditHub> hub = Page();
+uint64_t PageAfter(const Command& c, uint64_t& before, PageMaker page = Page) {
+  std::unique_ptr<FakeEditHub> hub = page();
   if (!hub) return 0;
   before = testing_fingerprint::DocumentFingerprint(hub->doc);
   c.run(*hub);
@@ -76,6 +86,36 @@ uint64_t PageAfter(const Command& c, uint64_t& before) {
 
 // A mask tile takes 16 KiB; smaller blocks are always granted.
 constexpr size_t kRefuseAbove = size_t(8) << 10;
+
+// Runs each command on a fresh page with memory refused at each of its
+// allocations in turn, until one run is refused nothing.
+template <size_t N>
+void EachAllocationRefused(const Command (&cases)[N], PageMaker tablePage) {
+  const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+  for (const Command& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PageMaker page = c.page ? c.page : tablePage;
+    uint64_t before = 0;
+    const uint64_t after = PageAfter(c, before, page);
+    ASSERT_NE(after, before) << "the command changes the page";
+    const int reports = result.total_part_count();
+    bool refused = true;
+    for (int spared = 0; refused && result.total_part_count() == reports; ++spared) {
+      ASSERT_LT(spared, 400);
+      SCOPED_TRACE("blocks granted " + std::to_string(spared));
+      std::unique_ptr<FakeEditHub> hub = page();
+      ASSERT_TRUE(hub);
+      const int steps = hub->undo.Count();
+      RecordingServices messages;
+      {
+        testing_support::AllocationProbe probe(kRefuseAbove, spared);
+        c.run(*hub);
+        refused = probe.Refused();
+      }
+      ExpectWholeOrNothing(*hub, before, after, steps, messages);
+    }
+  }
+}
 
 // A lasso drawn across several tiles: a zigzag of many corners.
 void Lasso(FakeEditHub& h, TSelectOp op) {
@@ -117,30 +157,62 @@ TEST(SelectionWithoutMemory, EachAllocationRefusedTakesWholeOrSaysWhy) {
       {"expand", [](FakeEditHub& h) { EventSelectExtend(&h, 40, nullptr); }},
       {"contract", [](FakeEditHub& h) { EventSelectShrink(&h, 6, nullptr); }},
       {"blur", [](FakeEditHub& h) { EventSelectGauss(&h, 5, nullptr); }},
+      {"fill selected", [](FakeEditHub& h) { EventFillSelect(&h, kBand); }},
+      {"clear selected", [](FakeEditHub& h) { EventClearSelect(&h); }},
+      {"draw border", [](FakeEditHub& h) { EventFillSelectBorder(&h, kBand, borderLine, 8, nullptr); }},
+      {"cut", [](FakeEditHub& h) { EventCut(&h); }},
   };
-  const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
-  for (const Command& c : cases) {
-    SCOPED_TRACE(c.name);
-    uint64_t before = 0;
-    const uint64_t after = PageAfter(c, before);
-    ASSERT_NE(after, before) << "the command changes the page";
-    const int reports = result.total_part_count();
-    bool refused = true;
-    for (int spared = 0; refused && result.total_part_count() == reports; ++spared) {
-      ASSERT_LT(spared, 400);
-      SCOPED_TRACE("blocks granted " + std::to_string(spared));
-      std::unique_ptr<FakeEditHub> hub = Page();
-      ASSERT_TRUE(hub);
-      const int steps = hub->undo.Count();
-      RecordingServices messages;
-      {
-        testing_support::AllocationProbe probe(kRefuseAbove, spared);
-        c.run(*hub);
-        refused = probe.Refused();
-      }
-      ExpectWholeOrNothing(*hub, before, after, steps, messages);
-    }
+  EachAllocationRefused(cases, Page);
+}
+
+// The page with nothing selected.
+std::unique_ptr<FakeEditHub> WholePage() {
+  std::unique_ptr<FakeEditHub> hub = Page();
+  if (hub) hub->doc.ActiveSelect()->Mask().Clear();
+  return hub;
+}
+
+// The page with a rectangle selected over the square's corner.
+std::unique_ptr<FakeEditHub> RectanglePage() {
+  std::unique_ptr<FakeEditHub> hub = Page();
+  if (hub) {
+    hub->doc.ActiveSelect()->Mask().Clear();
+    EventSelectRect(hub.get(), 150, 100, 250, 200, 250, 200, selectOpNew);
   }
+  return hub;
+}
+
+// The whole page with a grey layer on top, active, holding a square.
+std::unique_ptr<FakeEditHub> GreyPage() {
+  std::unique_ptr<FakeEditHub> hub = WholePage();
+  if (!hub) return nullptr;
+  int index = 0;
+  CMangaLayer* grey = hub->doc.AddLayer8(&index, false);
+  if (!grey) return nullptr;
+  for (int y = 120; y < 300; ++y) grey->Image8().DrawXLine(140, 420, y, TBpp8(200), 255);
+  hub->doc.SetActive(index);
+  hub->doc.UpdateCopy();
+  return hub;
+}
+
+// The layer commands, refused memory at each allocation in turn, keep to
+// the same rule: the layer changed whole behind one step that takes it
+// back, or layer and history as they were and the out-of-memory message;
+// never a change that undo cannot take back.
+TEST(LayerWithoutMemory, EachAllocationRefusedTakesWholeOrSaysWhy) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the heap cannot refuse here";
+  const Command cases[] = {
+      {"fill", [](FakeEditHub& h) { EventFillSelect(&h, kBand); }},
+      {"clear", [](FakeEditHub& h) { EventClearSelect(&h); }},
+      {"bucket", [](FakeEditHub& h) { EventFillBucket(&h, 20, 20, kBand, 255, 0, nullptr); }},
+      {"bucket grown", [](FakeEditHub& h) { EventFillBucket(&h, 20, 20, kBand, 255, 3, nullptr); }},
+      {"gradient", [](FakeEditHub& h) { EventFillGrad(&h, 0, 0, 600, 400, nullptr); }},
+      {"flip", [](FakeEditHub& h) { EventLayerMirror(&h); }},
+      {"flip selected rectangle", [](FakeEditHub& h) { EventLayerMirror(&h); }, RectanglePage},
+      {"layer expand", [](FakeEditHub& h) { EventLayerExtend(&h, 3, nullptr); }, GreyPage},
+      {"layer shrink", [](FakeEditHub& h) { EventLayerShrink(&h, 3, nullptr); }, GreyPage},
+  };
+  EachAllocationRefused(cases, WholePage);
 }
 
 // The mask filters and the border band work on copies of the selection:
@@ -167,6 +239,44 @@ TEST(SelectionWithoutMemory, FiltersWithoutRoomForTheirCopySayWhy) {
       c.run(*hub);
     }
     ExpectWholeOrNothing(*hub, before, after, steps, messages);
+    EXPECT_EQ(messages.messages.size(), 1u);
+  }
+}
+
+// Edits whose own working memory runs out unsaid elsewhere, given room for
+// their tiles but not for their packed undo record (which takes blocks of
+// a megabyte): the layer and the history stay as they were and the
+// out-of-memory message says why, never a change without its step.
+TEST(LayerWithoutMemory, RecordRefusedLeavesTheLayerAndSaysWhy) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the heap cannot refuse here";
+  const Command cases[] = {
+      {"brush shape",
+       [](FakeEditHub& h) { EventFillBrush(&h, {{10, 150}, {500, 120}, {280, 390}}, false, false); }, GreyPage},
+      {"texture",
+       [](FakeEditHub& h) {
+         CImageTile32 t;
+         t.Resize(5, 5);
+         t.PixelSet(1, 1, kBand);
+         CFilterTextureInfo info;
+         EventFillTexture(&h, &t, nullptr, nullptr, info);
+       },
+       WholePage},
+  };
+  for (const Command& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint64_t before = 0;
+    const uint64_t after = PageAfter(c, before, c.page);
+    ASSERT_NE(after, before) << "the command changes the page";
+    std::unique_ptr<FakeEditHub> hub = c.page();
+    ASSERT_TRUE(hub);
+    const int steps = hub->undo.Count();
+    RecordingServices messages;
+    {
+      testing_support::AllocationProbe probe(size_t(512) << 10);
+      c.run(*hub);
+    }
+    EXPECT_EQ(testing_fingerprint::DocumentFingerprint(hub->doc), before);
+    EXPECT_EQ(hub->undo.Count(), steps);
     EXPECT_EQ(messages.messages.size(), 1u);
   }
 }

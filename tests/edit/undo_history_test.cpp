@@ -35,7 +35,7 @@ class UndoHistory : public ::testing::Test {
   void PushNoise(uint32_t seed, const std::string& name) {
     NoiseTile(Image(), 0, 0, seed);
     const NRECT rect(0, 0, 128, 128);
-    undo.PushUndoRect(Image(), &rect, 0, name);
+    EXPECT_TRUE(undo.PushUndoRect(Image(), &rect, 0, name));
   }
 
   CMangaEngine doc{nullptr, nullptr};
@@ -165,7 +165,7 @@ TEST_F(UndoHistory, RectStepCapturesBeforeAndAfter) {
   CImageTile32 before;
   ASSERT_TRUE(before.Copy(Image()));
   const NRECT rect(100, 10, 100, 100);
-  undo.PushUndoRect(Image(), &rect, 0, "Fill");
+  EXPECT_TRUE(undo.PushUndoRect(Image(), &rect, 0, "Fill"));
   NoiseTile(Image(), 0, 0, 2);
   Image().TileFree(1, 0);
   CImageTile32 after;
@@ -187,12 +187,12 @@ TEST_F(UndoHistory, RectStepCapturesBeforeAndAfter) {
 // own tiles; an all-zero rectangle pushes nothing.
 TEST_F(UndoHistory, RectanglesAreClippedToTheImage) {
   const NRECT null(0, 0, 0, 0);
-  undo.PushUndoRect(Image(), &null, 0, "none");
+  EXPECT_TRUE(undo.PushUndoRect(Image(), &null, 0, "none"));
   EXPECT_EQ(undo.Count(), 0);
   EXPECT_EQ(undo.EditCount(), 0);
 
   const NRECT far(-2000000000, -2000000000, 2100000000, 2100000000);
-  undo.PushUndoRect(Image(), &far, 0, "far");
+  EXPECT_TRUE(undo.PushUndoRect(Image(), &far, 0, "far"));
   ASSERT_EQ(undo.Count(), 1);
   const NRECT clipped = undo.NextUndo()->rect;
   EXPECT_EQ(clipped.x, 0);

@@ -33,7 +33,7 @@ TEST_F(UndoAct, NothingToDoAndUnknownModes) {
   EXPECT_EQ(Act(undoModeUndo, &kind), 0);
   EXPECT_EQ(kind, -1);
   const NRECT r(0, 0, 10, 10);
-  hub.undo.PushUndoRect(hub.doc.LayerAt(1)->Image32(), &r, 1, "Brush");
+  ASSERT_TRUE(hub.undo.PushUndoRect(hub.doc.LayerAt(1)->Image32(), &r, 1, "Brush"));
   EXPECT_EQ(Act(2, &kind), 0);
   EXPECT_EQ(kind, -1);
   EXPECT_TRUE(hub.undo.CanUndo()) << "the history is left as it was";
@@ -55,7 +55,7 @@ TEST_F(UndoAct, StrokeUndoAndRedoRestoreExactPixelsAndLevels) {
   CImageTile32 before, after;
   ASSERT_TRUE(before.Copy(image));
   const NRECT stroke(37, 11, 150, 80);
-  hub.undo.PushUndoRect(image, &stroke, 1, "Pen");
+  ASSERT_TRUE(hub.undo.PushUndoRect(image, &stroke, 1, "Pen"));
   for (int row = stroke.y; row < stroke.y + stroke.h; ++row)
     image.DrawXLine(stroke.x + row - stroke.y, stroke.x + row - stroke.y + 60, row, TBpp32{200, 40, 30, 180}, 255);
   layer->OnUpdate(stroke.x, stroke.y, stroke.w, stroke.h);

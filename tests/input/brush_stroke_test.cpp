@@ -248,49 +248,62 @@ TEST_F(StrokeTest, SelectionPen) {
   EXPECT_FALSE(hub.BrushEvent().running);
 }
 
-// A selection-pen stroke refused memory at each allocation of its close in
-// turn is either kept with its step, or, when its undo record cannot be
-// had, taken back whole with the out-of-memory message: never a change that
-// undo cannot take back. The backup copy follows the mask either way, so
-// the next stroke records soundly.
-TEST_F(StrokeTest, SelectionPenStrokeWithoutItsRecordGoesBackAndSaysWhy) {
+// A pen stroke on the selection or on the layer, refused memory at each
+// allocation of its close in turn, is either kept with its step, or, when
+// its undo record cannot be had, taken back whole with the out-of-memory
+// message: never a change that undo cannot take back. The backup copy
+// follows the target either way, so the next stroke records soundly.
+TEST_F(StrokeTest, PenStrokeWithoutItsRecordGoesBackAndSaysWhy) {
   if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the heap cannot refuse here";
-  system.quickMask = true;
-  CImageTile8& mask = doc->ActiveSelect()->Mask();
+  const struct {
+    bool selection;
+    const char* step;
+  } pens[] = {{true, "SelectPen"}, {false, "Brush"}};
   std::vector<TStrokePoint> line;
   for (int i = 0; i <= 10; ++i) line.push_back(At(20 + 20 * i, 30 + 18 * i));
-  int takenBack = 0;
-  bool refused = true;
-  for (int spared = 0; refused; ++spared) {
-    ASSERT_LT(spared, 200);
-    SCOPED_TRACE(testing::Message() << "blocks granted " << spared);
-    mask.Clear();
-    for (int y = 100; y < 140; ++y) mask.DrawXLine(0, kSide, y, Bpp8(255), 255);
-    doc->UpdateCopySelect();
-    const std::vector<uint32_t> before = Target();
-    const int steps = undo.EditCount();
-    RecordingServices messages;
-    Draw(line);
-    {
-      testing_support::AllocationProbe probe(1024, spared);
-      hub.BrushEvent().BrushClose(&display, line.back());
-      refused = probe.Refused();
+  for (const auto& pen : pens) {
+    SCOPED_TRACE(pen.step);
+    system.quickMask = pen.selection;
+    CImageTile8& mask = doc->ActiveSelect()->Mask();
+    CImageTile32& image = doc->ActiveLayer()->Image32();
+    int takenBack = 0;
+    bool refused = true;
+    for (int spared = 0; refused; ++spared) {
+      ASSERT_LT(spared, 200);
+      SCOPED_TRACE(testing::Message() << "blocks granted " << spared);
+      mask.Clear();
+      image.Clear();
+      if (pen.selection)
+        for (int y = 100; y < 140; ++y) mask.DrawXLine(0, kSide, y, Bpp8(255), 255);
+      else
+        for (int y = 100; y < 140; ++y) image.DrawXLine(0, kSide, y, Bpp32(0xff204060u), 255);
+      doc->UpdateCopySelect();
+      doc->UpdateCopy();
+      const std::vector<uint32_t> before = Target();
+      const int steps = undo.EditCount();
+      RecordingServices messages;
+      Draw(line);
+      {
+        testing_support::AllocationProbe probe(1024, spared);
+        hub.BrushEvent().BrushClose(&display, line.back());
+        refused = probe.Refused();
+      }
+      EXPECT_FALSE(hub.BrushEvent().running);
+      EXPECT_EQ(Backup(), Target()) << "the backup copy follows the target";
+      if (Target() == before) {
+        ++takenBack;
+        EXPECT_EQ(undo.EditCount(), steps);
+        EXPECT_EQ(messages.messages.size(), 1u);
+      } else {
+        EXPECT_EQ(undo.EditCount(), steps + 1);
+        EXPECT_EQ(LastStep(), pen.step);
+        EXPECT_TRUE(messages.messages.empty());
+        Undo();
+        EXPECT_EQ(Target(), before) << "undo takes the stroke back";
+      }
     }
-    EXPECT_FALSE(hub.BrushEvent().running);
-    EXPECT_EQ(Backup(), Target()) << "the backup copy follows the mask";
-    if (Target() == before) {
-      ++takenBack;
-      EXPECT_EQ(undo.EditCount(), steps);
-      EXPECT_EQ(messages.messages.size(), 1u);
-    } else {
-      EXPECT_EQ(undo.EditCount(), steps + 1);
-      EXPECT_EQ(LastStep(), "SelectPen");
-      EXPECT_TRUE(messages.messages.empty());
-      Undo();
-      EXPECT_EQ(Target(), before) << "undo takes the stroke back";
-    }
+    EXPECT_GT(takenBack, 0) << "no refusal reached the record";
   }
-  EXPECT_GT(takenBack, 0) << "no refusal reached the record";
 }
 
 TEST_F(StrokeTest, SelectionPenEraserEndRightButtonAndZTakeTheMaskAway) {

@@ -82,6 +82,15 @@ FilterTarget LayerTarget(neet::CMangaLayer* layer) {
 
 bool ApplyLayerFilter(DocumentWindow* child, const std::string& undoName, unsigned kinds, const FilterRun& run,
                       const FilterReach& reach) {
+  const auto ran = [&run](const neet::CFilterInfo& info, const FilterTarget& target, double scale) {
+    run(info, target, scale);
+    return true;
+  };
+  return ApplyCheckedLayerFilter(child, undoName, kinds, ran, reach);
+}
+
+bool ApplyCheckedLayerFilter(DocumentWindow* child, const std::string& undoName, unsigned kinds,
+                             const CheckedFilterRun& run, const FilterReach& reach) {
   if (!CanEditActiveLayer(child)) return false;
   neet::CMangaEngine* document = child->Engine();
   if (!(FilterKindOf(document->ActiveLayer()) & kinds)) return false;
@@ -95,7 +104,7 @@ bool ApplyLayerFilter(DocumentWindow* child, const std::string& undoName, unsign
   info.mask = neet::FilterSelectionMask(document);
   info.maskOffsetX = layer->OffsetX();
   info.maskOffsetY = layer->OffsetY();
-  return neet::EventFilterRun(hub, undoName, changed, [&] { run(info, LayerTarget(layer), 1.0); });
+  return neet::EventFilterRun(hub, undoName, changed, [&] { return run(info, LayerTarget(layer), 1.0); });
 }
 
 namespace {

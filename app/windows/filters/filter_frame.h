@@ -47,6 +47,8 @@ struct FilterTarget {
 // Runs a filter with the given block on the target; lengths in pixels are
 // multiplied by scale (the work level's scale in previews, 1 when applied).
 using FilterRun = std::function<void(const neet::CFilterInfo& info, const FilterTarget& target, double scale)>;
+// The same for a filter that can run short of memory part way: false then.
+using CheckedFilterRun = std::function<bool(const neet::CFilterInfo& info, const FilterTarget& target, double scale)>;
 
 // The document window may take a filter now: it has an active pixel or
 // other layer that is not locked (hidden layers are fine), no free
@@ -112,6 +114,10 @@ using FilterReach = std::function<neet::NRECT(const neet::NRECT& area)>;
 // the layer's kind is not in kinds or the run changed no pixel.
 bool ApplyLayerFilter(DocumentWindow* child, const std::string& undoName, unsigned kinds, const FilterRun& run,
                       const FilterReach& reach = nullptr);
+// The same for a run that can fail: one that does leaves the layer and
+// the history as they were, and the out-of-memory message says why.
+bool ApplyCheckedLayerFilter(DocumentWindow* child, const std::string& undoName, unsigned kinds,
+                             const CheckedFilterRun& run, const FilterReach& reach = nullptr);
 
 // The filter block of a colour preview: the shown part of the layer at the
 // work level, the work-level mask when the selection holds a tile, and the

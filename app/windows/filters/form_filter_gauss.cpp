@@ -80,11 +80,12 @@ void TFormFilterGauss::OnActivate() {
   if (bitBtnOk_->isEnabled()) bitBtnOk_->setFocus();
 }
 
-FilterRun TFormFilterGauss::Blur() const {
+CheckedFilterRun TFormFilterGauss::Blur() const {
   const double radius = Radius(trackBarValue_->Position());
   return [radius](const neet::CFilterInfo& info, const FilterTarget& target, double scale) {
-    if (target.image32) neet::GaussBlur(&info, target.image32, radius * scale);
-    if (target.image8) neet::GaussBlur(&info, target.image8, radius * scale);
+    if (target.image32) return neet::GaussBlur(&info, target.image32, radius * scale);
+    if (target.image8) return neet::GaussBlur(&info, target.image8, radius * scale);
+    return true;
   };
 }
 
@@ -96,5 +97,5 @@ void TFormFilterGauss::UpdateChild() {
 
 void TFormFilterGauss::Filter() {
   if (!MainForm) return;
-  ApplyLayerFilter(MainForm->AC(), "Filter (Gauss)", Kinds(), Blur());
+  ApplyCheckedLayerFilter(MainForm->AC(), "Filter (Gauss)", Kinds(), Blur());
 }

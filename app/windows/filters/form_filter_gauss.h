@@ -44,7 +44,7 @@ class TFormFilterGauss : public platform::ModalDialog, public FilterDialog {
 
  private:
   void TrackBarValueChange();
-  FilterRun Blur() const;
+  CheckedFilterRun Blur() const;
 
   QLabel* labelStrength_;
   platform::TrackBar* trackBarValue_;

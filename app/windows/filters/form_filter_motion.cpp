@@ -171,11 +171,12 @@ bool TFormFilterMotion::eventFilter(QObject* watched, QEvent* event) {
   return platform::ModalDialog::eventFilter(watched, event);
 }
 
-FilterRun TFormFilterMotion::Blur() const {
+CheckedFilterRun TFormFilterMotion::Blur() const {
   const double length = Length(), angle = angle_;
   return [length, angle](const neet::CFilterInfo& info, const FilterTarget& target, double scale) {
-    if (target.image32) neet::MotionBlur(&info, target.image32, length * scale, angle);
-    if (target.image8) neet::MotionBlur(&info, target.image8, length * scale, angle);
+    if (target.image32) return neet::MotionBlur(&info, target.image32, length * scale, angle);
+    if (target.image8) return neet::MotionBlur(&info, target.image8, length * scale, angle);
+    return true;
   };
 }
 
@@ -187,5 +188,5 @@ void TFormFilterMotion::UpdateChild() {
 
 void TFormFilterMotion::Filter() {
   if (!MainForm) return;
-  ApplyLayerFilter(MainForm->AC(), "Filter (MotionBlur)", Kinds(), Blur());
+  ApplyCheckedLayerFilter(MainForm->AC(), "Filter (MotionBlur)", Kinds(), Blur());
 }

@@ -80,7 +80,7 @@ class TFormFilterMotion : public platform::ModalDialog, public FilterDialog {
   void PaintBoxDirMouse(int x, int y);
   void PaintBoxDirMouseUp();
   void DrawDial();
-  FilterRun Blur() const;
+  CheckedFilterRun Blur() const;
 
   platform::ImageDisplayWidget* paintBox_;
   QLabel* labelDir_;

@@ -183,9 +183,10 @@ bool TFormFilterRadial::eventFilter(QObject* watched, QEvent* event) {
 void TFormFilterRadial::Filter() {
   const double strength = trackBarStrength_->Position();
   const int cx = centreX_, cy = centreY_;
-  ApplyLayerFilter(ActDocument(), "Filter (RadialBlur)", Kinds(),
-                   [=](const neet::CFilterInfo& info, const FilterTarget& target, double) {
-                     if (target.image32) neet::RadialBlur(&info, target.image32, strength, cx, cy, 0);
-                     if (target.image8) neet::RadialBlur(&info, target.image8, strength, cx, cy, 0);
-                   });
+  ApplyCheckedLayerFilter(ActDocument(), "Filter (RadialBlur)", Kinds(),
+                          [=](const neet::CFilterInfo& info, const FilterTarget& target, double) {
+                            if (target.image32) return neet::RadialBlur(&info, target.image32, strength, cx, cy, 0);
+                            if (target.image8) return neet::RadialBlur(&info, target.image8, strength, cx, cy, 0);
+                            return true;
+                          });
 }

@@ -6,6 +6,7 @@
 #include "engine/draw/colour_filter.h"
 #include "engine/draw/filter_info.h"
 #include "engine/view/manga_view_floating.h"
+#include "tests/shell/recording_services.h"
 #include "tests/windows/filters/filter_fixture.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,25 @@ TEST_F(FilterTest, HiddenLayerIsStillFiltered) {
                                  neet::GaussBlur(&info, t.image32, 2.0);
                                }));
   EXPECT_EQ(d.LastStep(), "Filter (Gauss)");
+}
+
+// A run that ran short of memory part way (here after writing part of its
+// result) leaves the layer and the history as they were, says why, and
+// counts as no change.
+TEST_F(FilterTest, RunThatRanOutOfMemoryPutsTheLayerBackAndSaysWhy) {
+  FilterDocument d(256, 256, neet::layerType32);
+  Open(d);
+  filter_test::PaintSquare(d.Layer().Image32());
+  const std::vector<uint32_t> before = Pixels(d.Layer().Image32());
+  RecordingServices messages;
+  EXPECT_FALSE(ApplyCheckedLayerFilter(&d, "Filter (MotionBlur)", kFilterColour,
+                                       [](const neet::CFilterInfo& info, const FilterTarget& t, double) {
+                                         neet::GaussBlur(&info, t.image32, 4.0);
+                                         return false;
+                                       }));
+  EXPECT_EQ(Pixels(d.Layer().Image32()), before);
+  EXPECT_EQ(d.undo.Count(), 0);
+  EXPECT_EQ(messages.messages.size(), 1u);
 }
 
 // A layer of a kind the filter does not take: no undo step, no call.
