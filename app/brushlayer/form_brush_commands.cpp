@@ -72,6 +72,7 @@ void TFormBrush::BrushCopyItemClick() {
   copy->name = brush_groups::DuplicateName(source->name);
   brushes_.push_back(std::move(copy));
   list_.SetActiveIndex(int(brushes_.size()) - 1);
+  RevealActive();
   AfterListChange();
 }
 
@@ -87,6 +88,7 @@ void TFormBrush::BrushDeleteItemClick() {
   // entry; SetCurrentBrush re-points them before it is freed.
   const int active = brush_groups::EraseBrush(brushes_, index, index);
   list_.SetActiveIndex(active);
+  RevealActive();
   AfterListChange();
 }
 
@@ -121,6 +123,7 @@ bool TFormBrush::NewBrushDialog(neet::CBrushInfo& candidate) {
   brush->group = -1;
   brushes_.push_back(std::move(brush));
   list_.SetActiveIndex(int(brushes_.size()) - 1);
+  RevealActive();
   SetCurrentBrush();
   list_.UpdateBrushPreview();
   FormResize();
@@ -131,6 +134,7 @@ void TFormBrush::OnNextBrush() {
   const int next = list_.NextIndex();
   if (next == -1) return;
   list_.SetActiveIndex(next);
+  RevealActive();
   SetCurrentBrush();
   UpdateView();
 }
@@ -139,6 +143,7 @@ void TFormBrush::OnPrevBrush() {
   const int previous = list_.PrevIndex();
   if (previous == -1) return;
   list_.SetActiveIndex(previous);
+  RevealActive();
   SetCurrentBrush();
   UpdateView();
 }
