@@ -379,6 +379,9 @@ void TFormBrush::FormResize() {
     UpdateView();
     return;
   }
+  // The chosen brush in view stays in view as the list gets shorter: the
+  // window manager's frame, too, takes its height from a window just shown.
+  if (ActiveRowShown()) RevealActive();
   list_.OnResize(std::max(area.width(), 1), std::max(area.height(), 1), std::max(paintBoxBrush_->width(), 1),
                  std::max(paintBoxBrush_->height(), 1));
   if (brushPreview_) list_.UpdateBrushPreview();
@@ -397,6 +400,21 @@ bool TFormBrush::Dim() const {
   return tool.IsBrushDot() || tool.IsBrushErase() || tool.IsBrushStamp();
 }
 
+int TFormBrush::ActiveRow() {
+  // The row of the brush itself, whatever kind of row the pointer is over.
+  const bool onGroup = std::exchange(list_.onGroup, false);
+  const int row = list_.IndexToOrder(list_.activeIndex);
+  list_.onGroup = onGroup;
+  return row;
+}
+
+bool TFormBrush::ActiveRowShown() {
+  const int row = ActiveRow();
+  const int R = neet::CMangaBrushListView::HL();
+  const int position = listHost_->VScrollBar()->Position();
+  return row >= 0 && row * R >= position && row * R + R <= position + list_.listImage.Height();
+}
+
 void TFormBrush::ShowActiveRow() {
   QWidget* display = listHost_->Display();
   if (!revealActive_ || page_ != 0 || !display->isVisible()) return;
@@ -404,10 +422,7 @@ void TFormBrush::ShowActiveRow() {
   // The bar is fitted to the rows first: a brush just added lies past the
   // range the list had.
   list_.UpdateScrollbar();
-  // The row of the brush itself, whatever kind of row the pointer is over.
-  const bool onGroup = std::exchange(list_.onGroup, false);
-  const int row = list_.IndexToOrder(list_.activeIndex);
-  list_.onGroup = onGroup;
+  const int row = ActiveRow();
   if (row < 0) return;
   const int R = neet::CMangaBrushListView::HL();
   neet::ScrollIntoView(listHost_->VScrollBar(), row * R, R, list_.listImage.Height());

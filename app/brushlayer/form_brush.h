@@ -297,6 +297,10 @@ class TFormBrush : public platform::ToolWindow {
   // from by hand stays where it is. A brush of a closed group has no row.
   void RevealActive() { revealActive_ = true; }
   void ShowActiveRow();
+  // The active brush's display row (−1 without one), and whether the list
+  // as last laid out shows all of it.
+  int ActiveRow();
+  bool ActiveRowShown();
   // The previous/next brush and size items run the main window's actions,
   // so that they show the keys the user bound to those actions.
   void LinkMainActions();

@@ -469,13 +469,22 @@ TEST_F(LongBrushListTest, ABrushChosenByCommandShowsInTheList) {
 
   form.ListView().SetActiveIndex(250);
   ASSERT_TRUE(form.SaveBrushFile());
+  // Hidden at start and shown later from the Window menu.
+  neet::CConfigFile store;
+  for (auto [key, value] : {std::pair{"Left", 100}, {"Top", 120}, {"Width", 212}, {"Height", 325}})
+    neet::ConfigSetNum(store, "BrushWindow", key, value);
+  neet::ConfigSetBool(store, "BrushWindow", "Visible", false);
   TFormBrush again(nullptr);
-  again.FormCreate(neet::CConfigFile{}, Folder());
-  again.resize(200, 500);
-  again.show();
+  again.FormCreate(store, Folder());
+  ASSERT_FALSE(again.isVisible());
+  again.ShowTool();
   QApplication::processEvents();
   ASSERT_EQ(again.ListView().activeIndex, 250);
   EXPECT_TRUE(RowShown(again, 250)) << "at start";
+  // The frame the window manager puts around it takes its height.
+  again.resize(again.width(), again.height() - 2 * R);
+  QApplication::processEvents();
+  EXPECT_TRUE(RowShown(again, 250)) << "in a shorter window";
 }
 
 // A click on the bar's track below the handle turns the list by what it
