@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 #include "app/registry/document_window.h"
 #include "app/registry/form_update.h"
@@ -318,6 +319,7 @@ void TFormBrush::FormCreate(const neet::CConfigFile& store, const std::wstring& 
     if (entry) entry->material = stamps_.get();
   list_.previewOn = brushPreview_;
   list_.SetActiveIndex(active);
+  RevealActive();
 
   slots_.fill(PatternSlot{});
   textureView_.Initialize(listHost_->VScrollBar(), 0, &textures_);
@@ -377,6 +379,9 @@ void TFormBrush::FormResize() {
     UpdateView();
     return;
   }
+  // The chosen brush in view stays in view as the list gets shorter: the
+  // window manager's frame, too, takes its height from a window just shown.
+  if (ActiveRowShown()) RevealActive();
   list_.OnResize(std::max(area.width(), 1), std::max(area.height(), 1), std::max(paintBoxBrush_->width(), 1),
                  std::max(paintBoxBrush_->height(), 1));
   if (brushPreview_) list_.UpdateBrushPreview();
@@ -395,9 +400,38 @@ bool TFormBrush::Dim() const {
   return tool.IsBrushDot() || tool.IsBrushErase() || tool.IsBrushStamp();
 }
 
+int TFormBrush::ActiveRow() {
+  // The row of the brush itself, whatever kind of row the pointer is over.
+  const bool onGroup = std::exchange(list_.onGroup, false);
+  const int row = list_.IndexToOrder(list_.activeIndex);
+  list_.onGroup = onGroup;
+  return row;
+}
+
+bool TFormBrush::ActiveRowShown() {
+  const int row = ActiveRow();
+  const int R = neet::CMangaBrushListView::HL();
+  const int position = listHost_->VScrollBar()->Position();
+  return row >= 0 && row * R >= position && row * R + R <= position + list_.listImage.Height();
+}
+
+void TFormBrush::ShowActiveRow() {
+  QWidget* display = listHost_->Display();
+  if (!revealActive_ || page_ != 0 || !display->isVisible()) return;
+  revealActive_ = false;
+  // The bar is fitted to the rows first: a brush just added lies past the
+  // range the list had.
+  list_.UpdateScrollbar();
+  const int row = ActiveRow();
+  if (row < 0) return;
+  const int R = neet::CMangaBrushListView::HL();
+  neet::ScrollIntoView(listHost_->VScrollBar(), row * R, R, list_.listImage.Height());
+}
+
 void TFormBrush::UpdateView() {
   if (!files_ || switching_) return;
   if (page_ == 0) {
+    ShowActiveRow();
     list_.UpdateView(listHost_->Display(), Dim());
     if (brushPreview_) list_.previewImage.Display(paintBoxBrush_);
   } else {
@@ -439,6 +473,9 @@ void TFormBrush::ChangeMode() {
 
 void TFormBrush::ChangeMode(int page) {
   const bool turned = page != page_;
+  // A brush chosen while the pattern page showed is brought into view over
+  // the place the brush list was left at.
+  const bool reveal = std::exchange(revealActive_, false);
   if (turned) {
     switching_ = true;
     if (page_ == 0) savedScroll_ = listHost_->VScrollBar()->Position();
@@ -466,8 +503,9 @@ void TFormBrush::ChangeMode(int page) {
     const int g = comboBoxPattern_->currentIndex();
     const int patternPlace = g >= 0 && g < kPatternSlots ? slots_[size_t(g)].scroll : 0;
     neet::ForceSetScrollBar(listHost_->VScrollBar(), page_ == 0 ? savedScroll_ : patternPlace);
-    UpdateView();
   }
+  revealActive_ = reveal;
+  if (turned || reveal) UpdateView();
 }
 
 neet::CBrushInfo* TFormBrush::CurrentBrush() {

@@ -292,6 +292,15 @@ class TFormBrush : public platform::ToolWindow {
   bool AskName(std::wstring& name);
   // After adding, removing or moving entries.
   void AfterListChange();
+  // A brush chosen by a command (or at start) is scrolled into view at the
+  // next redraw of the shown brush list; a brush the user scrolled away
+  // from by hand stays where it is. A brush of a closed group has no row.
+  void RevealActive() { revealActive_ = true; }
+  void ShowActiveRow();
+  // The active brush's display row (−1 without one), and whether the list
+  // as last laid out shows all of it.
+  int ActiveRow();
+  bool ActiveRowShown();
   // The previous/next brush and size items run the main window's actions,
   // so that they show the keys the user bound to those actions.
   void LinkMainActions();
@@ -336,6 +345,7 @@ class TFormBrush : public platform::ToolWindow {
 
   int page_ = 0;
   int savedScroll_ = 0;
+  bool revealActive_ = true;
   bool switching_ = false;
   int groupMenuTarget_ = -1;
   bool brushPreview_ = true;

@@ -64,6 +64,7 @@ void TFormBrush::BrushCopyItemClick() {
   copy->name = brush_groups::DuplicateName(source->name);
   brushes_.push_back(std::move(copy));
   list_.SetActiveIndex(int(brushes_.size()) - 1);
+  RevealActive();
   AfterListChange();
 }
 
@@ -79,6 +80,7 @@ void TFormBrush::BrushDeleteItemClick() {
   // entry; SetCurrentBrush re-points them before it is freed.
   const int active = brush_groups::EraseBrush(brushes_, index, index);
   list_.SetActiveIndex(active);
+  RevealActive();
   AfterListChange();
 }
 
@@ -113,6 +115,7 @@ bool TFormBrush::NewBrushDialog(neet::CBrushInfo& candidate) {
   brush->group = -1;
   brushes_.push_back(std::move(brush));
   list_.SetActiveIndex(int(brushes_.size()) - 1);
+  RevealActive();
   SetCurrentBrush();
   list_.UpdateBrushPreview();
   FormResize();
@@ -123,6 +126,7 @@ void TFormBrush::OnNextBrush() {
   const int next = list_.NextIndex();
   if (next == -1) return;
   list_.SetActiveIndex(next);
+  RevealActive();
   SetCurrentBrush();
   UpdateView();
 }
@@ -131,6 +135,7 @@ void TFormBrush::OnPrevBrush() {
   const int previous = list_.PrevIndex();
   if (previous == -1) return;
   list_.SetActiveIndex(previous);
+  RevealActive();
   SetCurrentBrush();
   UpdateView();
 }

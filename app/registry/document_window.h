@@ -42,6 +42,9 @@ class DocumentWindow {
   virtual platform::ImageDisplay* Handle() { return nullptr; }
   // Caption and status texts from the view and the hub.
   virtual void UpdateCaption() {}
+  // Shows the pointer picture for the current tool and keys over the
+  // canvas, as a pointer move would.
+  virtual void UpdateToolCursor() {}
   // Redraws the dirty area only.
   virtual void UpdateViewDirty() {}
   // Zoom steps about the pointer (or the view centre), an absolute zoom

@@ -111,6 +111,7 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   void UpdateCaption() override;
   // Shows the pointer picture for the hub's cursor value.
   void UpdateCursor(neet::TToolCursor value);
+  void UpdateToolCursor() override { UpdateCursor(event_.Cursor()); }
   // The screen cursor number of a hub cursor value: 5..66 for the
   // program's cursors, kCursorWait/IBeam/Forbidden for the system's, 0 for
   // the arrow.

@@ -238,10 +238,12 @@ void TFormToolbar::SetActiveTool(int index, bool automatic) {
   UpdateView();
   UpdateCaption();
   // The main window's hint names what the new tool does, not the old one's
-  // keys, before the pointer next moves over the canvas.
+  // keys, and the pointer resting on the canvas shows the new tool's
+  // picture, before the pointer next moves.
   if (DocumentWindow* document = ActDocument()) {
     if (neet::CMangaEvent* event = document->Hub()) event->SetCaptionDefault();
     document->UpdateCaption();
+    document->UpdateToolCursor();
   }
   if (!automatic) RememberChoice();
 }

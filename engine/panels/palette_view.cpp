@@ -211,11 +211,7 @@ void CMangaPaletteView::EndPress() {
 
 void CMangaPaletteView::ScrollToEntry(int i) {
   if (!bar_ || !Valid(i)) return;
-  const int y = CellY(i), shown = BarPos();
-  if (y < shown)
-    ForceSetScrollBar(bar_, y);
-  else if (y + W() > shown + image_.Height())
-    ForceSetScrollBar(bar_, y + W() - image_.Height());
+  ScrollIntoView(bar_, CellY(i), W(), image_.Height());
 }
 
 CPaletteUpdate CMangaPaletteView::OnResize(int width, int height) {

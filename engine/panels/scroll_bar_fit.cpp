@@ -58,4 +58,13 @@ void ForceSetScrollBar(platform::ScrollBar* bar, int position) {
   bar->SetPosition(std::min(position, LastListPosition(*bar)));
 }
 
+void ScrollIntoView(platform::ScrollBar* bar, int top, int height, int visibleHeight) {
+  if (!bar || !bar->Enabled()) return;
+  const int64_t shown = bar->Position();
+  if (top < shown)
+    ForceSetScrollBar(bar, top);
+  else if (int64_t(top) + height > shown + visibleHeight)
+    ForceSetScrollBar(bar, Saturate(int64_t(top) + height - visibleHeight));
+}
+
 }  // namespace neet

@@ -23,5 +23,9 @@ void ForceScrollBar(platform::ScrollBar* bar);
 // An enabled bar moved to min(position, Max() − Page()); a disabled bar keeps
 // its position.
 void ForceSetScrollBar(platform::ScrollBar* bar, int position);
+// Scrolls an enabled bar just far enough that the content pixels top ..
+// top + height − 1 show in visibleHeight (as far as its last position
+// allows); pixels already shown leave the bar where it is.
+void ScrollIntoView(platform::ScrollBar* bar, int top, int height, int visibleHeight);
 
 }  // namespace neet

@@ -72,5 +72,34 @@ TEST(ScrollBarFit, PositionsStayAtMostMaximumMinusPage) {
   ForceSetScrollBar(nullptr, 3);
 }
 
+// A row scrolled into view moves the bar no further than it must.
+TEST(ScrollBarFit, ARowIsScrolledJustIntoView) {
+  const struct {
+    int position, top;
+    int expected;
+  } cases[] = {
+      {200, 220, 200},  // shown: the bar stays
+      {200, 180, 180},  // above: its top at the top
+      {200, 360, 230},  // below: its bottom at the bottom
+      {200, 780, 649},  // the last row: no further than the last position
+  };
+  for (const auto& c : cases) {
+    FakeScrollBar bar;
+    FitScrollBar(&bar, 40, 20, 150);  // max 800, page 151
+    bar.SetPosition(c.position);
+    const int sets = bar.positionSets;
+    ScrollIntoView(&bar, c.top, 20, 150);
+    EXPECT_EQ(bar.Position(), c.expected) << c.top;
+    if (c.expected == c.position) {
+      EXPECT_EQ(bar.positionSets, sets) << c.top;
+    }
+  }
+  FakeScrollBar off;
+  off.SetEnabled(false);
+  ScrollIntoView(&off, 500, 20, 150);
+  EXPECT_EQ(off.Position(), 0);
+  ScrollIntoView(nullptr, 500, 20, 150);
+}
+
 }  // namespace
 }  // namespace neet

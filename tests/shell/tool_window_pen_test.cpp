@@ -1,5 +1,6 @@
-// The tool window with the pen: turning the pen over to its eraser end is a
-// passing switch, and the tip brings back the tool the user chose.
+// The tool window with the pen and the pointer: turning the pen over to its
+// eraser end is a passing switch, the tip brings back the tool the user
+// chose, and a tool chosen under the resting pointer shows its cursor.
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine.h"
 #include "engine/input/tablet.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QTemporaryDir>
@@ -102,6 +104,27 @@ TEST_F(ToolWindowPenTest, TheTipBringsBackTheChosenToolAfterTheEraserEnd) {
       EXPECT_TRUE((neet::MangaTool().*c.is)()) << c.tool << " turn " << turn;
       EXPECT_EQ(TFormToolbar::ToolIndex(), c.tool);
     }
+  }
+}
+
+// A tool chosen by its key while the pointer rests on the canvas shows its
+// own picture there at once, the one a move in place would show.
+TEST_F(ToolWindowPenTest, AToolChosenUnderTheRestingPointerShowsItsCursor) {
+  const QPoint rest(60, 60);
+  auto move = [&] {
+    QMouseEvent event(QEvent::MouseMove, QPointF(rest), child->CanvasWidget->mapToGlobal(QPointF(rest)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(child->CanvasWidget, &event);
+  };
+  move();
+  int before = child->CursorNumber();
+  for (const char* action : {"ActionToolSelectRect", "ActionToolEraser", "ActionToolHandMove", "ActionToolBrush"}) {
+    ASSERT_TRUE(form.Action(QString::fromLatin1(action))->Execute()) << action;
+    const int shown = child->CursorNumber();
+    move();
+    EXPECT_EQ(shown, child->CursorNumber()) << action;
+    EXPECT_NE(shown, before) << action;
+    before = child->CursorNumber();
   }
 }
 

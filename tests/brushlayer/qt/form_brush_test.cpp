@@ -11,6 +11,7 @@
 #include "tests/brushlayer/qt/form_brush_fixture.h"
 
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -411,6 +412,93 @@ TEST_F(FormBrushTest, BrushListComesBackAsItWasLeft) {
     EXPECT_EQ(b.scriptFile, a.scriptFile) << i;
     for (int s = 0; s < a.prop.count; ++s) EXPECT_EQ(b.prop.values[size_t(s)], a.prop.values[size_t(s)]) << i;
   }
+}
+
+
+// A long list: 300 brushes without groups, the window's usual width.
+class LongBrushListTest : public FormBrushTest {
+ protected:
+  void Lengthen(TFormBrush& window) {
+    auto& list = window.Brushes();
+    while (list.size() < 300) list.push_back(std::make_shared<neet::CBrushInfo>(*list[0]));
+    window.FormResize();
+  }
+  // Brush i's whole row lies in the shown part of the list.
+  static bool RowShown(TFormBrush& window, int i) {
+    const int top = window.ListView().IndexToOrder(i) * R;
+    const int position = window.ListHost()->VScrollBar()->Position();
+    return top >= position && top + R <= position + window.ListHost()->Display()->height();
+  }
+};
+
+// A brush chosen by a command or at start is scrolled into view; a brush
+// the user scrolled away from by hand stays out of view as the pointer
+// passes over the list.
+TEST_F(LongBrushListTest, ABrushChosenByCommandShowsInTheList) {
+  Create();
+  Lengthen(form);
+  QScrollBar* bar = form.ListHost()->VScrollBarWidget();
+  const int rows = form.ListHost()->Display()->height() / R;
+  ASSERT_LT(rows, 100);
+  for (int i = 1; i <= rows + 5; ++i) {
+    form.OnNextBrush();
+    ASSERT_EQ(form.ListView().activeIndex, i);
+    EXPECT_TRUE(RowShown(form, i)) << "next to " << i;
+  }
+  ASSERT_GT(bar->value(), 0);
+  bar->triggerAction(QAbstractSlider::SliderToMinimum);
+  for (int i = rows + 4; i >= rows; --i) {
+    form.OnPrevBrush();
+    EXPECT_TRUE(RowShown(form, i)) << "back to " << i;
+  }
+
+  bar->triggerAction(QAbstractSlider::SliderToMaximum);
+  const int away = bar->value();
+  Mouse(QEvent::MouseMove, Mid(2));
+  Mouse(QEvent::MouseMove, Mid(3));
+  EXPECT_EQ(bar->value(), away);
+  EXPECT_FALSE(RowShown(form, form.ListView().activeIndex));
+  // Chosen while the pattern page shows, over the place the list was left at.
+  neet::MangaTool().SetSelectRect();
+  form.ChangeMode();
+  form.OnPrevBrush();
+  neet::MangaTool().SetBrushNormal();
+  form.ChangeMode();
+  ASSERT_EQ(form.Page(), 0);
+  EXPECT_TRUE(RowShown(form, form.ListView().activeIndex)) << "back from the patterns";
+
+  form.ListView().SetActiveIndex(250);
+  ASSERT_TRUE(form.SaveBrushFile());
+  // Hidden at start and shown later from the Window menu.
+  neet::CConfigFile store;
+  for (auto [key, value] : {std::pair{"Left", 100}, {"Top", 120}, {"Width", 212}, {"Height", 325}})
+    neet::ConfigSetNum(store, "BrushWindow", key, value);
+  neet::ConfigSetBool(store, "BrushWindow", "Visible", false);
+  TFormBrush again(nullptr);
+  again.FormCreate(store, Folder());
+  ASSERT_FALSE(again.isVisible());
+  again.ShowTool();
+  QApplication::processEvents();
+  ASSERT_EQ(again.ListView().activeIndex, 250);
+  EXPECT_TRUE(RowShown(again, 250)) << "at start";
+  // The frame the window manager puts around it takes its height.
+  again.resize(again.width(), again.height() - 2 * R);
+  QApplication::processEvents();
+  EXPECT_TRUE(RowShown(again, 250)) << "in a shorter window";
+}
+
+// A click on the bar's track below the handle turns the list by what it
+// shows, not by a row.
+TEST_F(LongBrushListTest, ATrackClickTurnsAPage) {
+  Create();
+  Lengthen(form);
+  QScrollBar* bar = form.ListHost()->VScrollBarWidget();
+  const int shown = form.ListHost()->Display()->height();
+  ASSERT_GT(shown, 4 * R);
+  bar->setValue(0);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 30));
+  EXPECT_GE(bar->value(), shown - R);
+  EXPECT_LE(bar->value(), shown + 1);
 }
 
 }  // namespace form_brush_testing
