@@ -18,11 +18,13 @@
 #include "engine/view/manga_view_event.h"
 #include "engine/view/manga_view_floating.h"
 // Qt after this line.
+#include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 
@@ -155,11 +157,20 @@ std::vector<TMDIChild*> TMainForm::ChildrenByActivation() const {
 }
 
 void TMainForm::MDIChildItemClick(int index) {
-  const std::vector<TMDIChild*> children = ChildrenByActivation();
-  if (index < 0 || index >= static_cast<int>(children.size())) return;
+  // The window the item showed when the menu opened; none when it closed
+  // since.
+  QObject* wanted = nullptr;
+  const QAction* item = MenuItem(QStringLiteral("MDIChildItem%1").arg(index));
+  if (item && item->data().isValid()) {
+    wanted = item->data().value<QPointer<QObject>>();
+  } else {
+    const std::vector<TMDIChild*> children = ChildrenByActivation();
+    if (index < 0 || index >= static_cast<int>(children.size())) return;
+    wanted = children[size_t(index)];
+  }
   QMdiSubWindow* sub = nullptr;
   for (QMdiSubWindow* candidate : MdiArea->subWindowList()) {
-    if (candidate->widget() == children[size_t(index)]) sub = candidate;
+    if (wanted && candidate->widget() == wanted) sub = candidate;
   }
   if (!sub) return;
   FocusChild(sub);

@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <functional>
 
 #include "app/brushlayer/form_brush.h"
@@ -463,6 +464,9 @@ void TMainForm::WindowItemClick() {
     const QString name = QStringLiteral("MDIChildItem%1").arg(i);
     const bool used = i < static_cast<int>(children.size());
     items.Show(name, used);
+    // Each item holds the window it names, so that a click brings up that
+    // window even when another closed since the menu opened.
+    items(name)->setData(used ? QVariant::fromValue(QPointer<QObject>(children[size_t(i)])) : QVariant());
     if (!used) continue;
     items.Show("MDIChildSepalate", true);
     TMDIChild* child = children[size_t(i)];

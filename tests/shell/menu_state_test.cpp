@@ -524,6 +524,65 @@ TEST_F(MenuStateTest, WindowMenuListsDocumentsActiveFirst) {
   EXPECT_EQ(form.AC(), b);
 }
 
+TEST_F(MenuStateTest, WindowMenuWithManyDocuments) {
+  TMDIChild* only = NewDocument();
+  Open("WindowItem");
+  EXPECT_EQ(Item("MDIChildItem0")->text(), "&1 Untitled");
+  EXPECT_TRUE(Item("MDIChildItem0")->isChecked());
+  EXPECT_FALSE(Item("MDIChildItem1")->isVisible());
+  Close("WindowItem");
+
+  // Twelve documents, the last made is active; names hold "&".
+  std::vector<TMDIChild*> docs = {only};
+  only->Engine()->SetTitle(L"/R&D 0.zri");
+  for (int i = 1; i < 12; ++i) {
+    docs.push_back(NewDocument());
+    docs.back()->Engine()->SetTitle(L"/R&D " + std::to_wstring(i) + L".zri");
+  }
+  Open("WindowItem");
+  for (int i = 0; i < 5; ++i) {
+    QAction* item = Item(QStringLiteral("MDIChildItem%1").arg(i));
+    EXPECT_TRUE(item->isVisible()) << i;
+    EXPECT_EQ(item->text(), QStringLiteral("&%1 /R&&D %2.zri").arg(i + 1).arg(11 - i));
+    EXPECT_EQ(item->isChecked(), i == 0) << i;
+  }
+  Item("MDIChildItem4")->trigger();
+  EXPECT_EQ(form.AC(), docs[7]);
+  Close("WindowItem");
+
+  // Hiding the tool windows and bringing them back keeps every document and
+  // the active one.
+  Open("WindowItem");
+  const QString hideText = Item("WindowTabItem")->text();
+  Close("WindowItem");
+  form.Action("ActionWindowTab")->Execute();
+  Open("WindowItem");
+  EXPECT_NE(Item("WindowTabItem")->text(), hideText);
+  EXPECT_FALSE(Item("WindowInitItem")->isEnabled());
+  EXPECT_TRUE(Item("MDIChildItem0")->isChecked());
+  Close("WindowItem");
+  form.Action("ActionWindowTab")->Execute();
+  EXPECT_EQ(form.AC(), docs[7]);
+  EXPECT_EQ(form.MdiArea->subWindowList().size(), 12);
+
+  // A document closed while the list is open: the items chosen after it
+  // still bring up the documents they name.
+  Open("WindowItem");
+  ASSERT_EQ(Item("MDIChildItem2")->text(), "&3 /R&&D 10.zri");
+  docs[11]->Core()->SetEdited(false);
+  docs[11]->parentWidget()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Item("MDIChildItem1")->trigger();  // the closed one
+  EXPECT_EQ(form.AC(), docs[7]);
+  Item("MDIChildItem2")->trigger();
+  EXPECT_EQ(form.AC(), docs[10]);
+  Close("WindowItem");
+  Open("WindowItem");
+  EXPECT_EQ(Item("MDIChildItem0")->text(), "&1 /R&&D 10.zri");
+  EXPECT_EQ(Item("MDIChildItem1")->text(), "&2 /R&&D 7.zri");
+  Close("WindowItem");
+}
+
 // Every item of a menu and its submenus that can be clicked, separators
 // aside.
 void CollectItems(QMenu* menu, std::vector<QAction*>& out) {
