@@ -130,6 +130,9 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
     // every layer back by what it moved.
     std::vector<int> moved;
     std::vector<int> offsets;
+    // Where each moved layer lay: undo gives that back exactly.
+    std::vector<int> places;
+    std::vector<CVector2<double>> points;
     // Selected objects of the active vector layer move by themselves (the
     // rest of it stays, as on an unlinked layer); the step keeps that
     // layer whole, since a distance cannot tell which objects moved, nor
@@ -141,6 +144,9 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
       CMangaLayer* each = document->LayerAt(i);
       const int dxi = Round(each->MovingX()), dyi = Round(each->MovingY());
       if (dxi == 0 && dyi == 0) continue;
+      std::vector<int> place;
+      std::vector<CVector2<double>> coordinates;
+      if (undo) MovedPlaces(*document, {i}, objectsOnly ? index : -1, place, coordinates);
       bool done = true;
       if (objectsOnly && each == layer) {
         MoveSelected(hub, *each, dxi, dyi, snap);
@@ -159,11 +165,14 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
       moved.push_back(i);
       offsets.push_back(dxi);
       offsets.push_back(dyi);
+      places.insert(places.end(), place.begin(), place.end());
+      points.insert(points.end(), coordinates.begin(), coordinates.end());
     }
     ResetMoving(*document);
     if (!moved.empty()) {
       CMangaAfter::LayerEdit(hub->View(), layer);
-      if (undo) undo->PushUndoLayerMoveMany(moved, offsets, "Move Layers", std::move(kept), index);
+      if (undo) undo->PushUndoLayerMoveMany(moved, offsets, "Move Layers", std::move(kept), index, places,
+                                              std::move(points));
     }
     return kUpdateLayerMove;
   }

@@ -360,10 +360,13 @@ void CMangaUndo::PushUndoLayerMoveMany(const std::vector<int>& indices, int dx, 
 
 void CMangaUndo::PushUndoLayerMoveMany(const std::vector<int>& indices, const std::vector<int>& offsets,
                                        const std::string& name, std::unique_ptr<CMangaLayerPacked> kept,
-                                       int keptIndex) {
+                                       int keptIndex, const std::vector<int>& places,
+                                       std::vector<CVector2<double>> points) {
   TUndoData* data = Start(undoLayerMoveMany, name);
   data->list = indices;
   data->list2 = offsets;
+  data->list2.insert(data->list2.end(), places.begin(), places.end());
+  data->points = std::move(points);
   data->param1 = keptIndex;
   data->layer = std::move(kept);
   AfterPushed();

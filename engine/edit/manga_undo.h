@@ -141,9 +141,14 @@ class CMangaUndo {
   // kept: the listed layer at keptIndex as it was before the move, for a
   // layer whose objects did not all move alike (only the selected ones,
   // snapped); undo and redo restore it whole instead of moving it.
+  // places, points: where the layers lay before the move (MovedPlaces),
+  // given back exactly on undo, where moving back by the offsets can
+  // place images otherwise and lets object coordinates drift; none to
+  // only move back.
   void PushUndoLayerMoveMany(const std::vector<int>& indices, const std::vector<int>& offsets,
                              const std::string& name, std::unique_ptr<CMangaLayerPacked> kept = nullptr,
-                             int keptIndex = -1);
+                             int keptIndex = -1, const std::vector<int>& places = {},
+                             std::vector<CVector2<double>> points = {});
   void PushUndoLayer2(const CMangaLayer* a, const CMangaLayer* b, int indexA, int indexB, const std::string& name);
   void PushUndoGroup(const CMangaEngine& engine, const std::string& name);
   // The layer's properties before the change.

@@ -166,6 +166,26 @@ bool PutTurnableCoordinates(CMangaLayer& layer, const std::vector<int>& indices,
   return true;
 }
 
+std::vector<int> AllObjects(const CMangaLayer& layer) {
+  std::vector<int> all(size_t(std::max(0, layer.Vectors().count())));
+  for (size_t k = 0; k < all.size(); ++k) all[k] = int(k);
+  return all;
+}
+
+void MovedPlaces(const CMangaEngine& engine, const std::vector<int>& indices, int whole, std::vector<int>& places,
+                 std::vector<CVector2<double>>& points) {
+  for (int i : indices) {
+    const CMangaLayer* layer = engine.LayerAt(i);
+    const bool image = layer && layer->TypeBitmap();
+    places.insert(places.end(), {image ? layer->OffsetX() : 0, image ? layer->OffsetY() : 0,
+                                 image ? layer->Width() : 0, image ? layer->Height() : 0});
+    if (layer && layer->Type() == layerTypeVector && i != whole) {
+      const std::vector<CVector2<double>> at = TurnableCoordinates(*layer, AllObjects(*layer));
+      points.insert(points.end(), at.begin(), at.end());
+    }
+  }
+}
+
 namespace {
 
 std::vector<int> EveryLayer(const CMangaEngine& engine, int (CMangaLayer::*field)() const noexcept) {
@@ -327,6 +347,12 @@ void CaptureMoveMany(TCapture& c) {
   c.redo.list = c.undo.list;
   c.redo.list2 = c.undo.list2;
   c.redo.param1 = c.undo.param1;
+  // The places the redo gives back: where the move put the layers.
+  const size_t offsets = 2 * c.undo.list.size();
+  if (c.undo.list2.size() > offsets) {
+    c.redo.list2.resize(offsets);
+    MovedPlaces(c.engine, c.undo.list, c.undo.layer ? c.undo.param1 : -1, c.redo.list2, c.redo.points);
+  }
   if (c.undo.layer)
     if (const CMangaLayer* kept = c.Layer(c.undo.param1)) c.redo.layer = PackLayer(*kept);
 }

@@ -57,8 +57,10 @@ void CopyLayerPart(CMangaLayer& layer, const NRECT& rect, TBltType op, TUndoData
 // or an image could not be copied whole (a partial copy would restore wrong
 // content).
 std::unique_ptr<CMangaVector> CopyVector(const CMangaVector& object);
-// Indices of the layer's objects that are visible and selected.
+// Indices of the layer's objects that are visible and selected; of all its
+// objects.
 std::vector<int> VisibleSelectedVectors(const CMangaLayer& layer);
+std::vector<int> AllObjects(const CMangaLayer& layer);
 // The coordinates a turn moves of the listed objects, in list order: kept
 // by an object turn's or move's step so that its undo and redo land exactly
 // where the objects were, where turning by the opposite angle or moving by
@@ -68,6 +70,12 @@ std::vector<CVector2<double>> TurnableCoordinates(const CMangaLayer& layer, cons
 // objects as they are now.
 bool PutTurnableCoordinates(CMangaLayer& layer, const std::vector<int>& indices,
                             const std::vector<CVector2<double>>& from);
+// Where the listed layers lie now, for a move of several layers: appends
+// x, y, width, height of each one's image (zeros for a layer without one)
+// to places, and the coordinates of every object of each listed vector
+// layer but `whole` to points, in list order.
+void MovedPlaces(const CMangaEngine& engine, const std::vector<int>& indices, int whole, std::vector<int>& places,
+                 std::vector<CVector2<double>>& points);
 
 // "id", "parentId" and "group" of every layer in table order.
 std::vector<int> LayerIDs(const CMangaEngine& engine);

@@ -113,6 +113,21 @@ void RestoreLayer(CMangaEngine& e, CMangaLayer* layer, const CMangaLayerPacked* 
   if (layer && snapshot) snapshot->Deflate(*layer, &e);
 }
 
+// The listed objects go back to the coordinates a move's step keeps (moving
+// by the opposite distance drifts off them); rectangles, whole pixels, and
+// all of them where the coordinates do not fit, move by the distance.
+// True when the coordinates fitted.
+bool PutMovedObjects(CMangaLayer& layer, const std::vector<int>& list, const std::vector<CVector2<double>>& points,
+                     int dx, int dy) {
+  const bool exact = PutTurnableCoordinates(layer, list, points);
+  for (int i : list)
+    if (CMangaVector* moved = layer.Vectors().at(i)) {
+      if (!exact || moved->prop.TypeRect()) moved->MoveOffset(dx, dy);
+      moved->UpdateThumb();
+    }
+  return exact;
+}
+
 void RefreshObject(CMangaVector* object) {
   object->ResizeThumb();
   object->UpdateThumb();
@@ -351,10 +366,14 @@ int32_t Apply(const Step& s) {
       return kUpdateUndoPixels;
     }
     case undoLayerMoveMany: {
-      // Offsets per layer when the record has them, else one for all.
-      const bool each = r.list2.size() == 2 * r.list.size();
+      // Offsets per layer when the record has them, else one for all; then
+      // the place of each layer (x, y, width, height) when it has those.
+      const size_t count = r.list.size();
+      const bool each = r.list2.size() >= 2 * count;
+      const bool placed = r.list2.size() == 6 * count;
       const int sign = s.undo ? -1 : 1;
-      for (size_t n = 0; n < r.list.size(); ++n) {
+      size_t at = 0;  // the next layer's object coordinates in r.points
+      for (size_t n = 0; n < count; ++n) {
         const int i = r.list[n];
         const int dx = sign * (each ? r.list2[2 * n] : r.param2);
         const int dy = sign * (each ? r.list2[2 * n + 1] : r.param3);
@@ -363,9 +382,19 @@ int32_t Apply(const Step& s) {
         if (r.layer && i == r.param1) {
           RestoreLayer(e, moved, r.layer.get());
         } else if (moved->Type() == layerTypeVector) {
-          for (int k = 0; k < moved->Vectors().count(); ++k) moved->Vectors()[k]->MoveOffset(dx, dy);
+          const std::vector<int> all = AllObjects(*moved);
+          const size_t taken = TurnableCoordinates(*moved, all).size();
+          std::vector<CVector2<double>> kept;
+          if (placed && r.points.size() - at >= taken)
+            kept.assign(r.points.begin() + std::ptrdiff_t(at), r.points.begin() + std::ptrdiff_t(at + taken));
+          if (PutMovedObjects(*moved, all, kept, dx, dy)) at += taken;
         } else if (moved->Type() != layerTypeFolder) {
           moved->Move(dx, dy);
+          // The steps before and after this one are recorded where the
+          // image lay then, which a move by the distance need not give back.
+          const int* place = placed ? &r.list2[2 * count + 4 * n] : nullptr;
+          if (place && place[2] > 0 && place[3] > 0 && moved->TypeBitmap())
+            moved->Place(place[0], place[1], place[2], place[3]);
         }
         CMangaAfter::LayerEdit(s.view, moved, i == e.ActiveIndex());
       }
@@ -445,14 +474,7 @@ int32_t Apply(const Step& s) {
       case undoVectorMoves: {
         const int sign = s.undo ? -1 : 1;
         const int dx = TruncToInt32(r.values[0]), dy = TruncToInt32(r.values[1]);
-        // Points go back to the coordinates the step keeps (the opposite
-        // distance drifts off them); rectangles, whole pixels, move.
-        const bool exact = PutTurnableCoordinates(*layer, r.list, r.points);
-        for (int i : r.list)
-          if (CMangaVector* moved = objects.at(i)) {
-            if (!exact || moved->prop.TypeRect()) moved->MoveOffset(sign * dx, sign * dy);
-            moved->UpdateThumb();
-          }
+        PutMovedObjects(*layer, r.list, r.points, sign * dx, sign * dy);
         SelectKeepingCurrent(*layer, r.list);
         layer->OnUpdate();
         return kUpdateUndoVector;

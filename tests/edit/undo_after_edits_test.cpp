@@ -5,12 +5,14 @@
 
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
+#include "engine/document/manga_vector.h"
 #include "engine/edit/canvas_edit.h"
 #include "engine/edit/layer_move.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/select_edit.h"
 #include "engine/edit/fill_shape.h"
 #include "engine/edit/undo_redo_act.h"
+#include "engine/edit/undo_types.h"
 #include "tests/edit/document_fingerprint.h"
 #include "tests/edit/edit_hub_fake.h"
 #include "tests/support/allocation_probe.h"
@@ -178,6 +180,66 @@ TEST(UndoAfterEdits, UndoingAMoveGivesBackTheLayersPlaceForTheStepsBefore) {
     EXPECT_EQ(DocumentFingerprint(hub.doc, Layout::kContent), filled);
     Undo(hub);
     EXPECT_EQ(DocumentFingerprint(hub.doc, Layout::kContent), before);
+  }
+}
+
+TEST(UndoAfterEdits, UndoingAMoveOfSeveralLayersGivesBackEachOnesPlace) {
+  // As above with the image moved along with a vector layer whose points
+  // lie off the whole pixels: the two linked, or both in a folder that is
+  // moved. Each must get back its place, the points theirs bit for bit.
+  for (bool folder : {false, true}) {
+    SCOPED_TRACE(folder);
+    FakeEditHub hub;
+    ASSERT_TRUE(hub.doc.Initialize(212, 188, layerType32));
+    int index = -1;
+    CMangaLayer& objects = *hub.doc.AddLayerVector(&index, false);
+    hub.doc.AddVector(&objects, -1)->SetPolygon({{0.1, 20.3}, {60.7, 0.1}, {35.3, 70.9}}, false, 1.0);
+    hub.doc.AddVector(&objects, -1)->SetStroke({{110.3, 120.7, 0.5}, {160.1, 121.9, 0.8}}, 3, 1, true);
+    CMangaLayer& image = *hub.doc.LayerAt(0);
+    for (int y = 0; y < 188; y += 3)
+      for (int x = 70; x < 212; x += 2) image.Image32().PixelSet(x, y, TBpp32{1, 2, 3, 255});
+    CMangaLayer* mover = &image;
+    if (folder) {
+      mover = hub.doc.AddLayerFolder(&index, false);
+      image.SetParentID(mover->ID());
+      objects.SetParentID(mover->ID());
+    } else {
+      image.SetGroup(1);
+      objects.SetGroup(1);
+    }
+    auto select = [&](const CMangaLayer* layer) {
+      for (int i = 0; i < hub.doc.LayerNum(); ++i)
+        if (hub.doc.LayerAt(i) == layer) hub.doc.SetActive(i);
+    };
+    // What the move tool's drag leaves pending on the layers that go along.
+    auto move = [&](int dx, int dy) {
+      select(mover);
+      for (int i = 0; i < hub.doc.LayerNum(); ++i) hub.doc.LayerAt(i)->SetMoving(dx, dy);
+      ASSERT_EQ(EventLayerMove(&hub, false), kUpdateLayerMove);
+      ASSERT_EQ(hub.undo.NextUndo()->type, undoLayerMoveMany);
+    };
+    move(-100, 0);
+    ASSERT_EQ(image.OffsetX(), -128);
+    for (int y = 0; y < 188; ++y)
+      for (int x = 0; x < 128; ++x) image.Image32().PixelSet(x, y, TBpp32{});
+    const uint64_t before = DocumentFingerprint(hub.doc, Layout::kContent);
+    select(&image);
+    EventFillRect(&hub, 20, 30, 40, 50, 40, 50, TBpp32{200, 100, 50, 255}, 255);
+    const uint64_t filled = DocumentFingerprint(hub.doc, Layout::kContent);
+    move(5, 7);
+    const uint64_t moved = DocumentFingerprint(hub.doc, Layout::kContent);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      Undo(hub);
+      EXPECT_EQ(DocumentFingerprint(hub.doc, Layout::kContent), filled);
+      Undo(hub);
+      EXPECT_EQ(DocumentFingerprint(hub.doc, Layout::kContent), before);
+      for (int k = 0; k < 2; ++k) {
+        int kind = -1;
+        UndoRedoAct(undoModeRedo, nullptr, &hub.doc, &hub.view, &hub.undo, &kind);
+      }
+      EXPECT_EQ(DocumentFingerprint(hub.doc, Layout::kContent), moved);
+    }
   }
 }
 

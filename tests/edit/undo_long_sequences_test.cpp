@@ -51,6 +51,7 @@
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_floating.h"
 #include "tests/edit/document_fingerprint.h"
+#include "tests/input/hub_fixture.h"
 #include "tests/input/fake_window_services.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_dir.h"
@@ -78,17 +79,7 @@ struct Desk {
   explicit Desk(const std::function<bool(CMangaEngine&)>& make) : doc(&align, &system) {
     system.rulerShow = false;
     ok = make(doc);
-    if (!ok) return;
-    view.Initialize(&doc);
-    view.ResizeView(200, 150);
-    CMangaTool fresh;
-    MangaTool().Copy(&fresh);
-    MangaTool().keepDensity = false;
-    MangaTool().SetBrushNormal();
-    control.normalBrush.curR = 6;
-    control.stroke.SetInfo(&control.normalBrush);
-    ok = tablet.Initialize(nullptr, 0);
-    hub.Initialize(&view, &MangaTool(), &undo, &control, &tablet);
+    ok = ok && HubTest::BindHub(doc, view, control, tablet, undo, hub, 6);
   }
   CMangaSystem system;
   CMangaAlign align;
@@ -250,6 +241,30 @@ void MoveLayer(Desk& d, Rng& rng) {
   EventLayerMove(&d.hub, false);
 }
 
+// The move tool's drag of a linked layer or a folder: the layers that go
+// along (the links, the folder's members, every folder) take the same
+// pending offset. A layer not yet linked is linked first to some others, as
+// the layer panel links them, in a step of its own.
+void MoveMany(Desk& d, Rng& rng) {
+  CMangaLayer* layer = d.doc.ActiveLayer();
+  if (!layer) return;
+  if (layer->Type() != layerTypeFolder && layer->Group() == -1) {
+    d.undo.PushUndoGroup(d.doc, "Link");
+    for (int i = 0; i < d.doc.LayerNum(); ++i)
+      if (Pick(rng, 0, 1)) d.doc.LayerAt(i)->SetGroup(1);
+    layer->SetGroup(1);
+    d.doc.Edit();
+  }
+  const int dx = Pick(rng, -150, 150), dy = Pick(rng, -150, 150);
+  for (int i = 0; i < d.doc.LayerNum(); ++i) {
+    CMangaLayer* each = d.doc.LayerAt(i);
+    if (each == layer || each->Type() == layerTypeFolder || d.doc.BelongFolder(i, layer->ID()) ||
+        (layer->Group() != -1 && each->Group() == layer->Group()))
+      each->SetMoving(dx, dy);
+  }
+  EventLayerMove(&d.hub, false);
+}
+
 // Lifted as the move tool lifts: the selected pixels of an editable raster
 // layer.
 void MovePart(Desk& d, Rng& rng) {
@@ -353,6 +368,7 @@ const EditKind kEdits[] = {
     {"layer list", LayerList, 4},
     {"property", LayerProperty, 2},
     {"move layer", MoveLayer, 2},
+    {"move linked layers or a folder", MoveMany, 2},
     {"move part", MovePart, 2},
     {"transform", Transform, 2},
     {"mirror", Mirror, 1},
@@ -454,6 +470,9 @@ struct Trail {
   bool Edit(Desk& d) {
     const EditKind& e = AnyEdit(rng);
     log << e.name << ", ";
+    // A partial undo can stop between the steps of one edit: that state is
+    // seen now.
+    if (!states[at]) states[at] = Print(d.doc);
     const Seen before = *states[at];
     const int edits = d.undo.EditCount();
     const int undone = -d.undo.RedoOffset();

@@ -36,16 +36,25 @@ class HubTest : public ::testing::Test {
     ASSERT_NE(doc->AddLayer8(&layer8, false), nullptr);
     ASSERT_NE(doc->AddLayer1(&layer1, false), nullptr);
     ASSERT_NE(doc->AddLayerVector(&layerVector, false), nullptr);
-    view.Initialize(doc.get());
+    ASSERT_TRUE(BindHub(*doc, view, control, tablet, undo, hub, 10));
+  }
+
+  // The view on the document, the program-wide tool reset to the brush
+  // with a pen brush of the radius, an open tablet reader, and the hub
+  // bound to them; false when the tablet reader did not open.
+  static bool BindHub(CMangaEngine& doc, CMangaView& view, CMangaControl& control, CTablet& tablet,
+                      CMangaUndo& undo, CMangaEvent& hub, int radius) {
+    view.Initialize(&doc);
     view.ResizeView(200, 150);
     CMangaTool fresh;
     MangaTool().Copy(&fresh);
     MangaTool().keepDensity = false;
     MangaTool().SetBrushNormal();
-    control.normalBrush.curR = 10;
+    control.normalBrush.curR = radius;
     control.stroke.SetInfo(&control.normalBrush);
-    ASSERT_TRUE(tablet.Initialize(nullptr, 0));
+    if (!tablet.Initialize(nullptr, 0)) return false;
     hub.Initialize(&view, &MangaTool(), &undo, &control, &tablet);
+    return true;
   }
   void TearDown() override { platform::ClearKeyState(); }
 
