@@ -34,9 +34,7 @@ struct Layer {
 std::string Written(const Layer& f) {
   tinyxml2::XMLDocument doc;
   SaveVectorLayer(32, 32, &f.layer, doc, false);
-  tinyxml2::XMLPrinter printer;
-  doc.Print(&printer);
-  return printer.CStr();
+  return PrintXml(doc);
 }
 
 std::string AddSeed(const std::function<void(CMangaLayer::VectorList&)>& fill) {
@@ -61,7 +59,9 @@ std::vector<std::string> FuzzSeeds() {
     CMangaVector* text = list.add();
     text->SetText(L"a");
     text->balloon.AddLine(L"a");
+    text->balloon.AddLine(L"b\rc\r");
     list.add()->prop.name = L"plain";
+    list.add()->prop.name = L"two\rlines";
   }));
   seeds.push_back(AddSeed([](CMangaLayer::VectorList& list) {
     CMangaVector* v = list.add();

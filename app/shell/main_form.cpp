@@ -152,7 +152,6 @@ bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
   // Every event passes the main window's hook first.
   InstallAppHook(keyFilter);
   neet::SetDialogTitle(L"zarnip+");
-  FontList.ListUpFonts(true);
   std::srand(static_cast<unsigned>(neet::NTick()));
   setAcceptDrops(true);
 
@@ -184,6 +183,8 @@ bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
   // Qt's own dialogs (open, save, colour) speak the same language; without
   // its translation files they stay English.
   platform::InstallQtTranslations(neet::SLocale());
+  // After the language: the list begins with the faces of its script.
+  FontList.ListUpFonts(true);
 
   if (haveFolder) {
     TemplateFolder = SettingsFolder + L"template/";

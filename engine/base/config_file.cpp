@@ -166,23 +166,6 @@ bool TextToValue(const std::string& key, const std::string& type, const std::str
   return false;
 }
 
-// The element with its attributes and content as XML text, escaped as in a
-// file. A carriage return becomes a character reference: printed as it is, a
-// parser would read it back as a line feed.
-std::string ElementText(const tinyxml2::XMLElement& element) {
-  tinyxml2::XMLPrinter printer(nullptr, true);
-  element.Accept(&printer);
-  std::string text;
-  for (const char* c = printer.CStr(); *c != '\0'; ++c) {
-    if (*c == '\r') {
-      text += "&#13;";
-    } else {
-      text += *c;
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------- CConfigValue
@@ -380,9 +363,9 @@ bool CConfigFile::Open(const std::wstring& path) {
           std::vector<UnreadElement>& kept = unread_[folderNames_[f]];
           const auto [at, fresh] = unread.emplace(valueElement->Name(), kept.size());
           if (fresh) {
-            kept.push_back({valueElement->Name(), ElementText(*valueElement)});
+            kept.push_back({valueElement->Name(), PrintXml(*valueElement, true)});
           } else {
-            kept[at->second].xml = ElementText(*valueElement);
+            kept[at->second].xml = PrintXml(*valueElement, true);
           }
         }
         continue;

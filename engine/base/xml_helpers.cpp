@@ -92,6 +92,23 @@ tinyxml2::XMLElement* NewXmlRoot(tinyxml2::XMLDocument& doc, const char* name) {
   return doc.InsertEndChild(doc.NewElement(name))->ToElement();
 }
 
+std::string PrintXml(const tinyxml2::XMLNode& node, bool compact) {
+  tinyxml2::XMLPrinter printer(nullptr, compact);
+  node.Accept(&printer);
+  // The printer writes line breaks as line feeds, so every carriage return
+  // comes from a value or a text.
+  std::string text;
+  text.reserve(static_cast<size_t>(printer.CStrSize()));
+  for (const char* c = printer.CStr(); *c != '\0'; ++c) {
+    if (*c == '\r') {
+      text += "&#13;";
+    } else {
+      text += *c;
+    }
+  }
+  return text;
+}
+
 bool LoadXmlFile(tinyxml2::XMLDocument& doc, const std::wstring& path) {
   CFileRead file;
   if (!file.Open(path)) return false;
@@ -105,12 +122,9 @@ bool SaveXmlFile(const tinyxml2::XMLDocument& doc, const std::wstring& path) {
 }
 
 bool PrepareXmlFile(const tinyxml2::XMLDocument& doc, const std::wstring& path, CFileSeek& file) {
-  tinyxml2::XMLPrinter printer;
-  doc.Print(&printer);
-  // CStrSize counts the terminating NUL.
-  const size_t length = printer.CStrSize() > 0 ? static_cast<size_t>(printer.CStrSize() - 1) : 0;
+  const std::string text = PrintXml(doc);
   if (!file.OpenWrite(path)) return false;
-  if (!file.WriteBlock(printer.CStr(), length)) {
+  if (!file.WriteBlock(text.data(), text.size())) {
     file.Discard();
     return false;
   }

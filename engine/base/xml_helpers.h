@@ -45,6 +45,11 @@ void SetAttributeNstring(tinyxml2::XMLElement* element, const char* name, const 
 // and the root element `name`, which is returned.
 tinyxml2::XMLElement* NewXmlRoot(tinyxml2::XMLDocument& doc, const char* name);
 
+// The node as XML text, as a file holds it: indented, or on one line when
+// compact. A carriage return in a value or text becomes the reference
+// "&#13;": printed as it is, a parser would read it back as a line feed.
+std::string PrintXml(const tinyxml2::XMLNode& node, bool compact = false);
+
 // Parses the file at path into doc; false when it cannot be read or is not
 // well-formed XML.
 bool LoadXmlFile(tinyxml2::XMLDocument& doc, const std::wstring& path);

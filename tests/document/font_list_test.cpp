@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "engine/base/messages/messages_engine.h"
 #include "engine/base/text_encoding.h"
 #include "engine/document/text/font_list.h"
 
@@ -60,6 +61,33 @@ TEST(FontList, JapaneseFamiliesComeFirstEachOnceWithVerticalForms) {
     }
   }
   EXPECT_EQ(firstPlain, japanese);
+}
+
+// New text takes the first face: in a Japanese interface it must draw
+// Japanese forms of the Han characters, in a Chinese one simplified forms,
+// not the forms of whichever CJK face sorts first by name.
+TEST(FontList, TheFirstFaceIsTheSystemFaceOfTheInterfaceLanguage) {
+  struct Case {
+    int locale;
+    const char* command;
+  };
+  const Case cases[] = {
+      {ML_JAPANESE, "FC_LANG=ja fc-match -f '%{family[0]}\\n' sans-serif:lang=ja 2>/dev/null"},
+      {ML_ENGLISH, "FC_LANG=ja fc-match -f '%{family[0]}\\n' sans-serif:lang=ja 2>/dev/null"},
+      {ML_CHINESE, "FC_LANG=zh-cn fc-match -f '%{family[0]}\\n' sans-serif:lang=zh-cn 2>/dev/null"},
+  };
+  const int saved = SLocale();
+  for (const Case& c : cases) {
+    std::set<std::wstring> expected;
+    if (!FamiliesOf(c.command, expected) || expected.size() != 1) GTEST_SKIP() << "fc-match is not available";
+    SetSLocale(c.locale);
+    CFontList list;
+    list.ListUpFonts(true);
+    if (list.Charset(*expected.begin()) != 128) continue;  // the system face is no CJK face
+    EXPECT_EQ(list.FontName(0), *expected.begin()) << "locale " << c.locale;
+    EXPECT_EQ(list.FontName(1), L"@" + *expected.begin());
+  }
+  SetSLocale(saved);
 }
 
 TEST(FontList, LookUpIsExactAndCaseSensitive) {

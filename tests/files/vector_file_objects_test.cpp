@@ -376,6 +376,27 @@ TEST(VectorFileText, StandaloneFileRendersAgain) {
   EXPECT_EQ(f.At(1).rect.x, 0);  // a position that is not a number is left
 }
 
+// A parser reads a carriage return (and CR LF) in a file as a line feed; the
+// text and names saved must still read back exactly.
+TEST(VectorFileText, CarriageReturnsReadBackFromAFile) {
+  const std::wstring lines[] = {L"a\rb", L"\r", L"c\r\n", L"\r\rd"};
+  VectorLayer f;
+  CMangaVector& text = f.Add();
+  text.SetText(L"a");
+  for (const std::wstring& line : lines) text.balloon.AddLine(line);
+  f.Add().SetRect(1, 2, 3, 4);
+  f.At(1).prop.name = L"one\rtwo\r\n";
+  testing_support::TempDir dir;
+  const std::wstring path = W(dir.file("a.rvl"));
+  ASSERT_TRUE(SaveVectorLayer(10, 10, &f.layer, path, false));
+  VectorLayer g;
+  ASSERT_TRUE(OpenVectorLayer(&g.layer, path, nullptr, nullptr));
+  ASSERT_EQ(g.Count(), 2);
+  ASSERT_EQ(g.At(0).balloon.LineNum(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.At(0).balloon.Line(i), lines[i]) << i;
+  EXPECT_EQ(g.At(1).prop.name, L"one\rtwo\r\n");
+}
+
 // A scene with every kind of object, written and read back.
 TEST(VectorFileScene, RoundTrip) {
   VectorLayer f;

@@ -8,6 +8,7 @@
 
 #include <tinyxml2.h>
 
+#include "engine/base/xml_helpers.h"
 #include "engine/document/manga_document_base.h"
 #include "engine/document/manga_layer.h"
 #include "engine/files/vector_layer_file.h"
@@ -38,9 +39,7 @@ inline std::vector<int> Box(const NRECT& r) { return {r.x, r.y, r.w, r.h}; }
 inline std::string WriteXml(const CMangaLayer& layer, int w = 10, int h = 10) {
   tinyxml2::XMLDocument doc;
   EXPECT_TRUE(SaveVectorLayer(w, h, &layer, doc, false));
-  tinyxml2::XMLPrinter printer;
-  doc.Print(&printer);
-  return printer.CStr();
+  return PrintXml(doc);
 }
 
 // Reads the text as a standalone file into the layer.

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -57,6 +58,19 @@ std::string Num(const char* key, int v) {
   return std::string("<") + key + " type=\"num\" value=\"" + std::to_string(v) + "\"/>";
 }
 
+// The family fontconfig sets sans-serif text of the language in, asked of
+// a process of its own so that no language of ours is added to the question.
+std::wstring SystemFace(const std::string& lang) {
+  const std::string command = "FC_LANG=" + lang + " fc-match -f '%{family[0]}' sans-serif:lang=" + lang + " 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return QString::fromStdString(out).toStdWString();
+}
+
 TEST(MainForm, LanguageIsSetBeforeTheFirstMessageLookup) {
   struct Case {
     int langIndex;
@@ -85,6 +99,13 @@ TEST(MainForm, LanguageIsSetBeforeTheFirstMessageLookup) {
     }
     // No tablet reader: the tablet item is off.
     EXPECT_FALSE(form.FileTabletItem->isEnabled());
+    // New text takes the first face of the font list: the face the system
+    // sets that language in (Japanese for English), whatever the
+    // environment's language.
+    const std::wstring own = SystemFace(c.locale == 2 ? "zh-cn" : "ja");
+    if (form.FontList.Charset(own) == 128) {
+      EXPECT_EQ(form.FontList.FontName(0), own);
+    }
   }
   qunsetenv("LANG");
   neet::SetSLocale(1);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
+#include "engine/base/messages/messages_engine.h"
 #include "engine/base/text_encoding.h"
 
 namespace neet {
@@ -62,6 +64,35 @@ std::map<std::wstring, std::pair<CFontRecord, bool>> ListFamilies(bool japaneseO
   return families;
 }
 
+// The families the system sets text of a language in by default (its
+// sans-serif, serif and monospace choices). A face covering all of Chinese,
+// Japanese and Korean draws Han characters in the forms of its own region,
+// so these are the faces that draw the language's own forms.
+std::set<std::wstring> SystemFamiliesFor(const char* lang) {
+  std::set<std::wstring> families;
+  for (const char* generic : {"sans-serif", "serif", "monospace"}) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) continue;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(generic));
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+    // "und" keeps the substitution from adding the languages of the
+    // environment, whose own faces would otherwise come first for a user
+    // whose interface language differs from the system's.
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("und"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+      FcChar8* text = nullptr;
+      if (FcPatternGetString(match, FC_FAMILY, 0, &text) == FcResultMatch)
+        families.insert(utf8_to_unicode(reinterpret_cast<const char*>(text)));
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  return families;
+}
+
 }  // namespace
 
 void CFontList::ListUpFonts(bool shiftJisFirst) {
@@ -70,7 +101,18 @@ void CFontList::ListUpFonts(bool shiftJisFirst) {
   m_names.clear();
   FcInit();
   for (int pass = shiftJisFirst ? 0 : 1; pass < 2; ++pass) {
-    for (auto& [name, family] : ListFamilies(pass == 0)) {
+    auto families = ListFamilies(pass == 0);
+    std::vector<std::pair<const std::wstring, std::pair<CFontRecord, bool>>*> order;
+    for (auto& family : families) order.push_back(&family);
+    if (pass == 0) {
+      // New text takes the first face, so the Japanese faces begin with the
+      // ones that draw the interface language's own character forms.
+      const auto own = SystemFamiliesFor(SLocale() == ML_CHINESE ? "zh-cn" : "ja");
+      std::stable_partition(order.begin(), order.end(), [&](auto* family) { return own.count(family->first) != 0; });
+    }
+    for (auto* entry : order) {
+      const std::wstring& name = entry->first;
+      auto& family = entry->second;
       CFontRecord& record = family.first;
       record.faceName = name;
       if (!AddFont(name, record) || !family.second) continue;

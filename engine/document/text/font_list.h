@@ -9,7 +9,10 @@
 // 0 when it covers English, else the first CJK set it covers (128 Japanese,
 // 134 simplified Chinese, 136 traditional Chinese, 129 Korean). Each family
 // that covers a CJK language is followed by its vertical form "@Family"
-// with the same record. Within each pass families are in code-point order.
+// with the same record. Within each pass families are in code-point order,
+// except that the Japanese pass begins with the families the system sets the
+// interface language (SLocale; Chinese, else Japanese) in, so that new text,
+// which takes the first face, has that language's character forms.
 #include <cstdint>
 #include <string>
 #include <vector>
