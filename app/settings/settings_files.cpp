@@ -141,9 +141,9 @@ bool MergeStoreText(const std::string& before, const std::string& now, const std
     if (node->ToText()) diskDoc.DeleteNode(node);
     node = next;
   }
-  tinyxml2::XMLPrinter printer;
-  diskDoc.Print(&printer);
-  merged.assign(printer.CStr(), printer.CStrSize() > 0 ? static_cast<size_t>(printer.CStrSize() - 1) : 0);
+  // Printed as every settings file is, so that a carriage return in a value
+  // (a folder name) reads back as itself.
+  merged = neet::PrintXml(diskDoc);
   // Whatever else the file found held: the next start must read what goes
   // back, or this run's own store stays as written.
   tinyxml2::XMLDocument check;

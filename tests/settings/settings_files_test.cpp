@@ -165,6 +165,30 @@ TEST_F(SettingsFiles, TwoCopiesWritingTheStoreKeepEachOthersChanges) {
   EXPECT_TRUE(kept.empty());
 }
 
+// Values another copy wrote in between are merged with this copy's, and
+// the merged file must read back each value as it was set.
+TEST_F(SettingsFiles, AMergedStoreKeepsCarriageReturnsInValues) {
+  Write("config.xml", "<Config><MainWindow><JpegQuality type=\"num\" value=\"80\"/></MainWindow></Config>");
+  const std::wstring path = Folder() + L"config.xml";
+  neet::CConfigFile first, second;
+  std::string firstRead, secondRead;
+  settings_files::OpenStore(first, Folder(), L"config.xml", kept, firstRead);
+  settings_files::OpenStore(second, Folder(), L"config.xml", kept, secondRead);
+  neet::ConfigSetStrN(first, "Config", "MRUFolder0", L"/pages/a\rb/");
+  ASSERT_TRUE(settings_files::SaveStore(first, firstRead, path));
+  // The second's close finds the first's file and merges with it.
+  neet::ConfigSetStrN(second, "Config", "MRUFolder1", L"/c\r\n/");
+  ASSERT_TRUE(settings_files::SaveStore(second, secondRead, path));
+
+  neet::CConfigFile read;
+  read.Open(path);
+  std::wstring text;
+  EXPECT_TRUE(neet::ConfigGetStrN(read, "Config", "MRUFolder0", text));
+  EXPECT_EQ(text, L"/pages/a\rb/");
+  EXPECT_TRUE(neet::ConfigGetStrN(read, "Config", "MRUFolder1", text));
+  EXPECT_EQ(text, L"/c\r\n/");
+}
+
 // A file found at the close that holds stray bytes after its settings (a
 // hand edit, a write cut short over a longer file) is read for its values;
 // what the close writes back must still be a file the next start reads.
