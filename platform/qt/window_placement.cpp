@@ -86,9 +86,13 @@ class PlacementSizer : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (watched == window_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
-      if (window_->isVisible() && FrameMargins(window_) != margins_) Fit();
+      if (!window_->isVisible()) return false;
+      // A window shown again measures no frame until the manager frames it
+      // anew: fitted to that, it would grow by its decoration.
+      const QMargins now = FrameMargins(window_);
+      if (now != margins_ && !(now.isNull() && !margins_.isNull())) Fit();
       // Once framed, the user's own resizing is left alone.
-      if (window_->isVisible() && !margins_.isNull()) deleteLater();
+      if (!margins_.isNull()) deleteLater();
     }
     return false;
   }

@@ -168,6 +168,14 @@ struct ManagedScreen {
     }, 20000);
   }
 
+  // Runs xdotool on this screen, as a user's keys and clicks.
+  void Xdo(const QStringList& args) {
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(QStandardPaths::findExecutable("xdotool"), args);
+    tool.waitForFinished(20000);
+  }
+
   ~ManagedScreen() {
     if (x) XCloseDisplay(x);
     wm.terminate();
@@ -466,15 +474,9 @@ TEST(ManagedOnX, AStartFromAnotherDesktopReachesTheRunningWindow) {
 // buttons covered.
 TEST(ManagedOnX, TheNewDialogOpensAboveTheToolWindows) {
   ManagedScreen screen;
-  const QString xdotool = QStandardPaths::findExecutable("xdotool");
-  if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+  if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
   if (!screen.Start()) GTEST_SKIP() << "Xvfb or openbox is not installed, or would not start";
-  const auto xdo = [&](const QStringList& args) {
-    QProcess tool;
-    tool.setProcessEnvironment(screen.env);
-    tool.start(xdotool, args);
-    tool.waitForFinished(20000);
-  };
+  const auto xdo = [&](const QStringList& args) { screen.Xdo(args); };
   RunOnce(screen, [&] {
     Display* x = screen.x;
     const Window root = DefaultRootWindow(x);
@@ -516,6 +518,38 @@ TEST(ManagedOnX, TheNewDialogOpensAboveTheToolWindows) {
       std::printf("screenshot: %s\n", shot.toLocal8Bit().constData());
     xdo({"key", "Escape"});
     EXPECT_TRUE(WaitFor([&] { return toolsAboveDialog() == -1; }, 5000));
+  });
+}
+
+// Tab hides the tool windows and shows them again. Shown again, each keeps
+// its frame's size: none grows by its title bar while the window manager
+// has yet to frame it anew.
+TEST(ManagedOnX, ToolWindowsKeepTheirSizeWhenTabHidesAndShowsThem) {
+  ManagedScreen screen;
+  if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+  if (!screen.Start()) GTEST_SKIP() << "Xvfb or openbox is not installed, or would not start";
+  const auto xdo = [&](const QStringList& args) { screen.Xdo(args); };
+  const auto sizes = [](const std::map<QString, QRect>& frames) {
+    QStringList list;
+    for (const auto& [name, frame] : frames) list << QStringLiteral("%1 %2x%3").arg(name).arg(frame.width()).arg(frame.height());
+    return list.join('\n').toStdString();
+  };
+  RunOnce(screen, [&] {
+    const Window main = FindByName(screen.x, DefaultRootWindow(screen.x), x_session::ProgramTitle());
+    ASSERT_NE(main, 0u);
+    xdo({"windowactivate", "--sync", QString::number(main)});
+    screen.WaitUntilSettled();
+    const std::map<QString, QRect> before = screen.Frames();
+    ASSERT_GT(before.size(), 4u);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      xdo({"key", "Tab"});
+      ASSERT_TRUE(WaitFor([&] { return screen.Frames().size() < before.size(); }, 10000)) << "Tab hid nothing";
+      xdo({"key", "Tab"});
+      ASSERT_TRUE(WaitFor([&] { return screen.Frames().size() == before.size(); }, 10000)) << "Tab showed nothing";
+      screen.WaitUntilSettled();
+      EXPECT_EQ(sizes(screen.Frames()), sizes(before));
+    }
   });
 }
 
