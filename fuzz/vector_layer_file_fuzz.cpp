@@ -80,6 +80,14 @@ std::vector<std::string> FuzzSeeds() {
     faces.Add(0, 1, 2, 3);
     objects.Add(nullptr)->SetObj(&vertices, &faces, 1, 1, 1);
   }));
+  seeds.push_back(AddSeed([](CMangaLayer::VectorList& list) {
+    // A blank image: no rows, so an empty pixel entry where there are entries.
+    CImageTile8 blank;
+    blank.Resize(20, 20);
+    CMangaVector* v = list.add();
+    v->SetImg8(blank, vectorTypeImage);
+    v->SetOffset(-3, 5);
+  }));
   seeds.push_back("<VL><S type=\"img\" x=\"1\" width=\"10\" height=\"10\" bpp=\"32\" dpi=\"0\" zoomx=\"x\"/></VL>");
   return seeds;
 }

@@ -5,7 +5,8 @@
 // zoomx, zoomy (number form), repeatx, repeaty, and "bin" (the entry name)
 // when a chunk container is given. The entry holds the row stream of the
 // content image in mode 1; a standalone file has no entries, so its image
-// objects read back without pixels, as objects of kind 0.
+// objects read back without pixels, as objects of kind 0. An entry that is
+// there but empty reads as a blank image.
 //
 // Reading repairs what cannot be shown: a dpi below 1 becomes 600, a zoom
 // of 0 (or a missing one) becomes 1, and a width or height outside
@@ -109,7 +110,10 @@ bool WriteImageObject(const CMangaVector& v, XMLElement* e, const WriteContext& 
 bool ReadImageObject(CMangaVector& v, const XMLElement* e, const ReadContext& ctx) {
   std::unique_ptr<uint8_t[]> payload;
   size_t length = 0;
-  if (FindPixelEntry(ctx, payload, length) && length > 0) {
+  // A blank image writes no rows, so an empty entry is a blank image of the
+  // stated size, not a missing one: taking it keeps the object's kind and
+  // box through any number of saves.
+  if (FindPixelEntry(ctx, payload, length)) {
     int32_t width = 0, height = 0;
     if (!ReadInt(e, "width", width) || !ReadInt(e, "height", height)) return false;
     TakePixels(v, Attribute(e, "bpp"), width, height, payload.get(), length, vectorTypeImage);

@@ -116,7 +116,7 @@ TEST(VectorFileImage, EachDepthReadsBack) {
   f.Add().SetImg1(mono, vectorTypeImage);
   CImageTile8 empty;
   ASSERT_TRUE(empty.Resize(20, 20));
-  f.Add().SetImg8(empty, vectorTypeImage);  // no tile: an empty entry
+  f.Add().SetImg8(empty, vectorTypeImage);  // blank: no tile, an empty entry
   for (int i = 0; i < f.Count(); ++i) {
     f.At(i).SetOffset(-7 * i, 11 * i);
     f.At(i).prop.dpi = 72 + i;
@@ -129,7 +129,7 @@ TEST(VectorFileImage, EachDepthReadsBack) {
   VectorLayer back;
   ASSERT_TRUE(s.Read(back.layer, "p"));
   ASSERT_EQ(back.Count(), 4);
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     const CMangaVector& b = back.At(i);
     EXPECT_EQ(b.prop.type, vectorTypeImage) << i;
     EXPECT_EQ(b.bpp, f.At(i).bpp) << i;
@@ -141,9 +141,21 @@ TEST(VectorFileImage, EachDepthReadsBack) {
   EXPECT_TRUE(SamePixels(back.At(0).image32, f.At(0).image32));
   EXPECT_TRUE(SamePixels(back.At(1).image8, grey));
   EXPECT_TRUE(SamePixels(back.At(2).image1, mono));
-  // No pixels: kind 0, whose position is not taken.
-  EXPECT_EQ(back.At(3).prop.type, vectorTypeNone);
-  EXPECT_EQ(back.At(3).prop.dpi, 75);
+  EXPECT_TRUE(SamePixels(back.At(3).image8, empty));
+  // The blank image stays one, in its place, through further saves.
+  const auto resave = [](VectorLayer& from, VectorLayer& to) {
+    Stored again;
+    ASSERT_TRUE(again.Write(from.layer, "p"));
+    ASSERT_TRUE(again.Read(to.layer, "p"));
+  };
+  VectorLayer second, third;
+  resave(back, second);
+  resave(second, third);
+  for (VectorLayer* l : {&second, &third}) {
+    ASSERT_EQ(l->Count(), 4);
+    EXPECT_EQ(l->At(3).prop.type, vectorTypeImage);
+    EXPECT_EQ(Box(l->At(3).rect), Box(f.At(3).rect));
+  }
 }
 
 TEST(VectorFileImage, StandaloneFileCarriesNoPixels) {
@@ -187,7 +199,8 @@ TEST(VectorFileImage, ReadingRepairsOrRefuses) {
       {"width=\"1000000\" height=\"1000000\" bpp=\"32\"", false, 600, 1, 1, rows.Position()},
       {"width=\"-5\" height=\"100\" bpp=\"32\"", false, 600, 1, 1, rows.Position()},
       {"width=\"100\" height=\"100\" bpp=\"16\"", false, 600, 1, 1, rows.Position()},
-      {"width=\"100\" height=\"100\" bpp=\"32\"", false, 600, 1, 1, 0},
+      // An empty entry: a blank image of that size.
+      {"width=\"100\" height=\"100\" bpp=\"32\"", true, 600, 1, 1, 0},
       // Cut inside the second record: the first row stays.
       {"width=\"100\" height=\"100\" bpp=\"32\"", true, 600, 1, 1, record + 10},
   };
