@@ -109,11 +109,10 @@ bool FlipLayerImage(EditHub* hub, CMangaLayer& layer, Image& image, CMangaSelect
     lost = lost || !MirrorWithCopy(work, part, *mask, box, dx, dy, horizontal);
     // The selection follows the pixels it moved.
     if (!lost) Flip(flipped, box, horizontal, &lost);
-    if (lost) {
+    if (lost || (undo && !undo->PushUndoLayerSelect(&layer, index, select, name))) {
       ShowNoMemory(image.Width(), image.Height());
       return false;
     }
-    if (undo) undo->PushUndoLayerSelect(&layer, index, select, name);
     // Moves keep the addresses the layer's reduced levels and the selection
     // point at.
     image = std::move(work);
@@ -152,8 +151,13 @@ int32_t FlipLayer(EditHub* hub, bool horizontal, const char* vectorStep) {
       for (int i = 0; i < objects.count() && !changed; ++i) changed = objects.selected(i);
       // No object selected: nothing moves, so no step and no edit mark.
       if (!changed) break;
-      // Recorded here so that every caller gets an undo step.
-      if (hub->Undo()) hub->Undo()->PushUndoLayer(layer, index, vectorStep ? std::string(vectorStep) : name);
+      // Recorded here so that every caller gets an undo step; objects that
+      // could not be recorded stay as they were.
+      if (hub->Undo() && !hub->Undo()->PushUndoLayer(layer, index, vectorStep ? std::string(vectorStep) : name)) {
+        ShowNoMemory(layer->Width(), layer->Height());
+        changed = false;
+        break;
+      }
       for (int i = 0; i < objects.count(); ++i) {
         if (!objects.selected(i)) continue;
         if (horizontal)

@@ -248,11 +248,13 @@ bool CMangaUndo::PushUndoSelectRect(CImageTile8& mask, const NRECT* rect, int se
   return true;
 }
 
-void CMangaUndo::PushUndoLayer(const CMangaLayer* layer, int index, const std::string& name) {
-  TUndoData* data = Start(undoLayer, name);
-  data->param1 = index;
-  if (layer) data->layer = PackLayer(*layer);
-  AfterPushed();
+bool CMangaUndo::PushUndoLayer(const CMangaLayer* layer, int index, const std::string& name) {
+  // Packed before the step is taken: a step without the layer could not
+  // bring it back, and taking it would drop the redo steps for nothing.
+  std::unique_ptr<CMangaLayerPacked> packed = layer ? PackLayer(*layer) : nullptr;
+  if (layer && !packed) return false;
+  PushUndoLayer(std::move(packed), index, name);
+  return true;
 }
 
 void CMangaUndo::PushUndoLayer(std::unique_ptr<CMangaLayerPacked> before, int index, const std::string& name) {
@@ -295,13 +297,19 @@ void CMangaUndo::PushUndoLayerInserts(const CMangaEngine& engine, const std::str
   AfterPushed();
 }
 
-void CMangaUndo::PushUndoLayerSelect(const CMangaLayer* layer, int index, CMangaSelect* select,
+bool CMangaUndo::PushUndoLayerSelect(const CMangaLayer* layer, int index, CMangaSelect* select,
                                      const std::string& name) {
+  // Both packed before the step is taken, as PushUndoLayer.
+  std::unique_ptr<CMangaLayerPacked> packed = layer ? PackLayer(*layer) : nullptr;
+  if (layer && !packed) return false;
+  std::unique_ptr<CTilePacker<CImageTile8>> mask = select ? PackWhole(select->Mask(), m_mode) : nullptr;
+  if (select && (!mask || !mask->IsPacked())) return false;
   TUndoData* data = Start(undoLayerSelect, name);
   data->param1 = index;
-  if (layer) data->layer = PackLayer(*layer);
-  if (select) data->packed8 = PackWhole(select->Mask(), m_mode);
+  data->layer = std::move(packed);
+  data->packed8 = std::move(mask);
   AfterPushed();
+  return true;
 }
 
 void CMangaUndo::PushUndoLayerMerge(std::unique_ptr<CMangaLayerPacked> upper, int upperIndex,

@@ -109,7 +109,9 @@ class CMangaUndo {
   // False, with no step taken, when the mask cannot be packed.
   bool PushUndoSelectRect(CImageTile8& mask, const NRECT* rect, int selectIndex, TSelectType type,
                           const std::string& name);
-  void PushUndoLayer(const CMangaLayer* layer, int index, const std::string& name);
+  // False, with no step taken, when the layer cannot be packed; a caller
+  // that goes on to change the layer must check it.
+  bool PushUndoLayer(const CMangaLayer* layer, int index, const std::string& name);
   // The same with the layer packed beforehand (PackLayer), for a change
   // recorded only once it took: one that failed leaves no step.
   void PushUndoLayer(std::unique_ptr<CMangaLayerPacked> before, int index, const std::string& name);
@@ -122,7 +124,9 @@ class CMangaUndo {
   void PushUndoLayerDelete(std::unique_ptr<CMangaLayerPacked> layer, int index, const std::string& name);
   void PushUndoLayerInsert(const CMangaEngine& engine, int to, int from, const std::string& name);
   void PushUndoLayerInserts(const CMangaEngine& engine, const std::string& name);
-  void PushUndoLayerSelect(const CMangaLayer* layer, int index, CMangaSelect* select, const std::string& name);
+  // False, with no step taken, when the layer or the mask cannot be packed.
+  [[nodiscard]] bool PushUndoLayerSelect(const CMangaLayer* layer, int index, CMangaSelect* select,
+                                         const std::string& name);
   // The pair packed (PackLayer) before the merge, so that a merge short of
   // memory, which leaves both layers as they were, records nothing.
   void PushUndoLayerMerge(std::unique_ptr<CMangaLayerPacked> upper, int upperIndex,

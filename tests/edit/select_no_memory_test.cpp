@@ -9,6 +9,7 @@
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
+#include "engine/document/manga_vector.h"
 #include "engine/edit/copy_paste.h"
 #include "engine/edit/fill_bucket.h"
 #include "engine/edit/fill_gradient.h"
@@ -195,6 +196,28 @@ std::unique_ptr<FakeEditHub> GreyPage() {
   return hub;
 }
 
+// The page with the lasso selected over the square.
+std::unique_ptr<FakeEditHub> LassoPage() {
+  std::unique_ptr<FakeEditHub> hub = Page();
+  if (hub) Lasso(*hub, selectOpNew);
+  return hub;
+}
+
+// A vector page with one selected object of many points, whose copy takes
+// a block the probe can refuse.
+std::unique_ptr<FakeEditHub> VectorPage() {
+  auto hub = std::make_unique<FakeEditHub>();
+  if (!hub->doc.Initialize(600, 400, layerTypeVector)) return nullptr;
+  CMangaLayer& layer = *hub->doc.ActiveLayer();
+  CMangaVector* object = hub->doc.AddVector(&layer, 0);
+  if (!object) return nullptr;
+  std::vector<CVector2<double>> points;
+  for (int i = 0; i < 1000; ++i) points.push_back({20.0 + i % 500, 30.0 + i % 7 * 40});
+  object->SetPolygon(points, false, 0);
+  layer.Vectors().set_selected(0, true);
+  return hub;
+}
+
 // The layer commands, refused memory at each allocation in turn, keep to
 // the same rule: the layer changed whole behind one step that takes it
 // back, or layer and history as they were and the out-of-memory message;
@@ -209,14 +232,16 @@ TEST(LayerWithoutMemory, EachAllocationRefusedTakesWholeOrSaysWhy) {
       {"gradient", [](FakeEditHub& h) { EventFillGrad(&h, 0, 0, 600, 400, nullptr); }},
       {"flip", [](FakeEditHub& h) { EventLayerMirror(&h); }},
       {"flip selected rectangle", [](FakeEditHub& h) { EventLayerMirror(&h); }, RectanglePage},
+      {"flip selected lasso", [](FakeEditHub& h) { EventLayerMirror(&h); }, LassoPage},
       {"layer expand", [](FakeEditHub& h) { EventLayerExtend(&h, 3, nullptr); }, GreyPage},
       {"layer shrink", [](FakeEditHub& h) { EventLayerShrink(&h, 3, nullptr); }, GreyPage},
   };
   EachAllocationRefused(cases, WholePage);
 }
 
-// The mask filters and the border band work on copies of the selection:
-// when not even those can be had, nothing changes and the user is told.
+// The mask filters and the border band work on copies of the selection,
+// the flip of vector objects on a copy of them for its step: when not even
+// those can be had, nothing changes and the user is told.
 TEST(SelectionWithoutMemory, FiltersWithoutRoomForTheirCopySayWhy) {
   if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the heap cannot refuse here";
   const Command cases[] = {
@@ -224,13 +249,15 @@ TEST(SelectionWithoutMemory, FiltersWithoutRoomForTheirCopySayWhy) {
       {"contract", [](FakeEditHub& h) { EventSelectShrink(&h, 6, nullptr); }},
       {"blur", [](FakeEditHub& h) { EventSelectGauss(&h, 5, nullptr); }},
       {"border", [](FakeEditHub& h) { EventFillSelectBorder(&h, kBand, borderLine, 8, nullptr); }},
+      {"flip vector objects", [](FakeEditHub& h) { EventLayerMirror(&h); }, VectorPage},
   };
   for (const Command& c : cases) {
     SCOPED_TRACE(c.name);
+    const PageMaker page = c.page ? c.page : Page;
     uint64_t before = 0;
-    const uint64_t after = PageAfter(c, before);
+    const uint64_t after = PageAfter(c, before, page);
     ASSERT_NE(after, before) << "the command changes the page";
-    std::unique_ptr<FakeEditHub> hub = Page();
+    std::unique_ptr<FakeEditHub> hub = page();
     ASSERT_TRUE(hub);
     const int steps = hub->undo.Count();
     RecordingServices messages;
