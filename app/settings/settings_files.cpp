@@ -63,11 +63,6 @@ tinyxml2::XMLElement* Find(const ElementIndex& index, const char* name) {
   return it == index.end() ? nullptr : it->second;
 }
 
-std::string ElementText(const tinyxml2::XMLElement* element) {
-  tinyxml2::XMLPrinter printer(nullptr, true);
-  element->Accept(&printer);
-  return printer.CStr();
-}
 
 // Removes every child of parent named name.
 void RemoveChildren(tinyxml2::XMLElement* parent, const char* name) {
@@ -110,7 +105,7 @@ bool MergeStoreText(const std::string& before, const std::string& now, const std
     ElementIndex diskValues = IndexChildren(into);
     for (const tinyxml2::XMLElement* value = folder->FirstChildElement(); value; value = value->NextSiblingElement()) {
       const tinyxml2::XMLElement* was = Find(beforeValues, value->Name());
-      if (was && ElementText(was) == ElementText(value)) continue;
+      if (was && neet::PrintXml(*was, true) == neet::PrintXml(*value, true)) continue;
       auto* copy = value->DeepClone(&diskDoc)->ToElement();
       if (tinyxml2::XMLElement* old = Find(diskValues, value->Name())) {
         into->InsertAfterChild(old, copy);
